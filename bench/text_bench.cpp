@@ -1,0 +1,49 @@
+// A six-character string on opaque cells against cairo filling the box and showing the text.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_common.h"
+
+namespace vesk::bench {
+namespace {
+
+constexpr const char* kText = "cosine";
+
+void BM_text_vesk(benchmark::State& state) {
+  raster::Page page(kWidth, kHeight);
+  page.set_text_color(0xFFFFFF);
+  page.set_background_color(0x000000);
+  for (auto _ : state) {
+    page.text_out({202, 40}, kText);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(page.bitmap().data());
+}
+
+void BM_text_cairo(benchmark::State& state) {
+  CairoCanvas canvas;
+  cairo_t* cr = canvas.cr();
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 12);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, kText, &extents);
+  for (auto _ : state) {
+    cairo_set_source_rgb(cr, 0, 0, 0);  // the cells
+    cairo_rectangle(cr, 202, 40, extents.x_advance, 16);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, 202, 40 + 12);  // baseline
+    cairo_show_text(cr, kText);
+  }
+  canvas.flush();
+}
+
+BENCHMARK(BM_text_vesk)->Name("text_6_chars/vesk");
+BENCHMARK(BM_text_cairo)->Name("text_6_chars/cairo");
+
+}  // namespace
+}  // namespace vesk::bench

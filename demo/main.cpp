@@ -1,0 +1,11 @@
+// Morrow: opens the plot's window, draws it, and waits for a key in the console.
+#include "console_wait.h"
+#include "plot.h"
+
+int main() {
+  open_graph_window(640, 480, "Morrow", 0, 0, false, true);
+  draw_morrow_plot();
+  wait_for_key();
+  close_graph_window(-2);
+  return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "graphics/window/window_record.h"
+#include "platform/raster/geometry.h"
+#include "platform/raster/pen.h"
+#include "vesk/graphics.h"
+
+namespace vesk {
+
+// The 16-colour palette of the process, 0x00BBGGRR; written by every reset of a window's
+// drawing state, zero before the first one.
+extern std::array<std::int32_t, 16> palette;
+
+// 0 to 15 through the palette; any other value keeps its low 24 bits as 0x00BBGGRR.
+std::int32_t palette_rgb(Color color);
+
+// Rebuilds the pens of the current window's four pages from its colour, dash style and width.
+void apply_pen();
+// Fills `out` from the current window's dash_bits and returns it.
+raster::DashArray& dashes_from_bits(raster::DashArray& out);
+// The dash array of a 16-bit pattern, bit 0 first: each set bit stands for one drawn pixel.
+raster::DashArray dash_array_for_bits(std::int32_t bits);
+
+// Asks for a logical rectangle (null: the whole window) of the current window to be repainted.
+// A non-null area holds window coordinates afterwards.
+void refresh_area(raster::Rect* area);
+
+// Sets the text alignment of the record's justification and direction on its four pages.
+void apply_text_align(WindowRecord& record);
+inline constexpr std::array<unsigned, 3> horiz_align_flags{0, 6, 2};
+inline constexpr std::array<unsigned, 3> vert_align_flags{8, 24, 0};
+
+}  // namespace vesk

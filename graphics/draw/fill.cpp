@@ -1,0 +1,72 @@
+// Fill styles and bars.
+#include "graphics/draw/drawing.h"
+#include "graphics/window/window_list.h"
+#include "platform/raster/brush.h"
+
+namespace vesk {
+namespace {
+
+using Rows = std::array<std::uint8_t, 8>;
+// 8x8 patterns, most significant bit leftmost; a 0 bit takes the fill colour.
+constexpr Rows kPattern4{0x1F, 0x3E, 0x7C, 0xF8, 0xF1, 0xE3, 0xC7, 0x8F};
+constexpr Rows kPattern5{0xF8, 0x7C, 0x3E, 0x1F, 0x8F, 0xC7, 0xE3, 0xF1};
+constexpr Rows kPattern9{0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC};
+constexpr Rows kPattern10{0x7F, 0xFF, 0xF7, 0xFF, 0x7F, 0xFF, 0xF7, 0xFF};
+constexpr Rows kPattern11{0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF};
+
+constexpr std::int32_t kBadFillPattern = -11;
+constexpr int kNoChangePattern = 12;
+
+}  // namespace
+}  // namespace vesk
+
+using namespace vesk;
+
+extern "C" void select_fill(int pattern, Color color) {
+  WindowRecord* record = lookup_window(nullptr);
+  raster::Page& page = lock_drawing_page(nullptr);
+  const auto rgb = static_cast<raster::ColorRef>(palette_rgb(color));
+  using raster::Brush;
+  using raster::Hatch;
+  Brush brush;
+  switch (static_cast<unsigned>(pattern)) {
+    case 0: brush = Brush::solid(static_cast<raster::ColorRef>(palette_rgb(record->back_color))); break;
+    case 1: brush = Brush::solid(rgb); break;
+    case 2: brush = Brush::hatched(Hatch::horizontal, rgb); break;
+    case 3: brush = Brush::hatched(Hatch::rising, rgb); break;
+    case 4: brush = Brush::pattern(kPattern4); break;
+    case 5: brush = Brush::pattern(kPattern5); break;
+    case 6: brush = Brush::hatched(Hatch::falling, rgb); break;
+    case 7: brush = Brush::hatched(Hatch::cross, rgb); break;
+    case 8: brush = Brush::hatched(Hatch::diagonal_cross, rgb); break;
+    case 9: brush = Brush::pattern(kPattern9); break;
+    case 10: brush = Brush::pattern(kPattern10); break;
+    case 11: brush = Brush::pattern(kPattern11); break;
+    case kNoChangePattern:
+      unlock_pages(nullptr);
+      return;
+    default:
+      record->last_error = kBadFillPattern;
+      unlock_pages(nullptr);
+      return;
+  }
+  record->fill_pattern = pattern;
+  record->fill_color = color;
+  page.select_brush(brush);
+  unlock_pages(nullptr);
+}
+
+extern "C" void fill_bar(int left, int top, int right, int bottom) {
+  WindowRecord* record = lookup_window(nullptr);
+  raster::Page& page = lock_drawing_page(nullptr);
+  const raster::Brush brush = page.brush();
+  page.set_text_color(static_cast<raster::ColorRef>(palette_rgb(record->fill_color)));
+  // The rectangle fill leaves out its right column and bottom row, so both corners are included
+  // by passing one more; saturated, so a bar at INT_MAX stays well defined.
+  raster::Rect area{left, top, raster::saturate(std::int64_t{right} + 1),
+                    raster::saturate(std::int64_t{bottom} + 1)};
+  page.fill_rect(area, brush);
+  page.set_text_color(static_cast<raster::ColorRef>(palette_rgb(record->draw_color)));
+  unlock_pages(nullptr);
+  refresh_area(&area);
+}

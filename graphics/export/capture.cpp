@@ -1,0 +1,41 @@
+#include "graphics/export/capture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/window/window_list.h"
+
+namespace vesk {
+
+Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1, int x2,
+                     int y2) {
+  Capture capture;
+  capture.record = lookup_window(window);
+  WindowRecord& record = *capture.record;
+  lock_page_mutex(record);
+  capture.lock = std::unique_lock<std::timed_mutex>(*record.page_mutex, std::adopt_lock);
+
+  const auto& source = *record.page_dc[static_cast<std::size_t>(
+      use_drawing_page ? record.drawing_page : record.shown_page)];
+  const auto clamp_x = [&](int x) { return std::clamp(x, 0, record.width - 1); };
+  const auto clamp_y = [&](int y) { return std::clamp(y, 0, record.height - 1); };
+  x1 = clamp_x(x1);
+  x2 = clamp_x(x2);
+  y1 = clamp_y(y1);
+  y2 = clamp_y(y2);
+  const int left = std::min(x1, x2);
+  const int top = std::min(y1, y2);
+  capture.width = std::abs(x2 - x1) + 1;
+  capture.height = std::abs(y2 - y1) + 1;
+
+  capture.bitmap = raster::Bitmap(capture.width, capture.height);
+  // The copy reads logical coordinates, as a block transfer from the page would: with the
+  // origin moved by a viewport the area shifts, but never reads outside the page.
+  const raster::Point from = source.to_window(raster::Point{left, top});
+  raster::copy_block(capture.bitmap, {0, 0}, source.bitmap(),
+                     raster::Rect{from.x, from.y, raster::saturate(std::int64_t{from.x} + capture.width),
+                                  raster::saturate(std::int64_t{from.y} + capture.height)});
+  return capture;
+}
+
+}  // namespace vesk

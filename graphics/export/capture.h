@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mutex>
+
+#include "graphics/window/window_record.h"
+#include "platform/raster/bitmap.h"
+
+namespace vesk {
+
+// A copy of an area of a page, taken and kept under the window's page mutex: the mutex is held
+// for as long as the capture lives, so a save or a print writes exactly what was copied while no
+// drawing call can change the page.
+struct Capture {
+  WindowRecord* record = nullptr;
+  std::unique_lock<std::timed_mutex> lock;
+  raster::Bitmap bitmap;
+  int width = 0;
+  int height = 0;
+};
+
+// Corners in client pixels, both included, in either order, clamped into the page.
+Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1, int x2, int y2);
+
+}  // namespace vesk

@@ -1,0 +1,47 @@
+#include "graphics/window/window_list.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/backend.h"
+
+namespace vesk {
+
+std::vector<desktop::Window*>& window_handles = *new std::vector<desktop::Window*>;
+std::int32_t windows_opened = 0;
+std::int32_t current_window = kNoCurrentWindow;
+
+WindowRecord* lookup_window(desktop::Window* window) {
+  if (window != nullptr) return static_cast<WindowRecord*>(window->user_data());
+  if (current_window >= 0 && current_window < windows_opened &&
+      window_handles[static_cast<std::size_t>(current_window)] != nullptr) {
+    return static_cast<WindowRecord*>(
+        window_handles[static_cast<std::size_t>(current_window)]->user_data());
+  }
+  error_box(kNoCurrentWindowMessage);
+  // A drawing call that cannot draw is a failure of the program, so the status says so.
+  std::exit(EXIT_FAILURE);
+}
+
+void lock_page_mutex(WindowRecord& record) {
+  while (!record.page_mutex->try_lock_for(std::chrono::milliseconds(5000))) {
+  }
+}
+
+raster::Page& lock_drawing_page(desktop::Window* window) {
+  WindowRecord* record = lookup_window(window);
+  lock_page_mutex(*record);
+  return *record->page_dc[static_cast<std::size_t>(record->drawing_page)];
+}
+
+void unlock_pages(desktop::Window* window) { lookup_window(window)->page_mutex->unlock(); }
+
+void error_box(const char* text) {
+  const std::string message = text != nullptr ? text : desktop::last_error_text();
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  desktop::backend().message_box("Error", message);
+}
+
+}  // namespace vesk

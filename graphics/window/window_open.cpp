@@ -1,0 +1,159 @@
+#include <climits>
+#include <new>
+
+#include "graphics/draw/drawing.h"
+#include "graphics/window/window_list.h"
+#include "graphics/window/window_open.h"
+#include "graphics/window/window_procedure.h"
+#include "platform/desktop/backend.h"
+#include "platform/desktop/queue.h"
+
+namespace vesk {
+namespace {
+
+bool class_registered = false;
+void* instance_handle = nullptr;
+
+void release_record(WindowRecord* record) { delete record; }
+
+bool make_pages(WindowRecord& record) {
+  try {
+    for (auto& page : record.page_dc) page.emplace();
+    for (std::size_t i = 0; i < record.page_dc.size(); ++i) {
+      record.page_old_bitmap[i] =
+          record.page_dc[i]->select_bitmap(raster::Bitmap(record.width, record.height));
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    for (auto& page : record.page_dc) page.reset();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool library_entry(void* instance) {
+  if (class_registered) return true;
+  class_registered = true;
+  instance_handle = instance;
+  return register_graph_class();
+}
+
+// Windows of this library all run window_procedure; what registration needs from the window
+// system is that it is up, which choosing the backend ensures (it falls back to headless).
+bool register_graph_class() {
+  desktop::backend();
+  return true;
+}
+
+std::uint32_t window_thread(WindowRecord* record) {
+  desktop::WindowParams params;
+  params.title = record->title;
+  params.titled = !record->title.empty();
+  params.left = record->left;
+  params.top = record->top;
+  params.width = record->width;
+  params.height = record->height;
+
+  desktop::Window* window = desktop::create_window(params, window_procedure);
+  if (window == nullptr) {
+    error_box(nullptr);
+    // No window: the opener sees window_handle still null once it is woken, and frees the record.
+    record->ready_event->set();
+    return 0;
+  }
+
+  window->append_menu_separator();
+  window->append_menu_item(kSaveCommand, "Save image as...");
+  window->append_menu_item(1, "Print 2\" wide...");
+  window->append_menu_item(2, "Print 4.5\" wide...");
+  window->append_menu_item(3, "Print 7\" wide...");
+  window->append_menu_separator();
+
+  record->window_handle = window;
+  window->set_user_data(record);
+
+  record->shown_page = 0;
+  record->drawing_page = 0;
+  record->click_callback.fill(nullptr);
+  record->keep_clicks.fill(false);
+
+  record->page_mutex = std::make_unique<std::timed_mutex>();
+  lock_page_mutex(*record);
+  const bool pages_made = make_pages(*record);
+  record->page_mutex->unlock();
+  if (!pages_made) {
+    // A window whose pages do not exist must never reach the window list.
+    window->set_user_data(nullptr);
+    desktop::destroy_window(window);
+    record->window_handle = nullptr;
+    desktop::set_last_error_text("Not enough memory for the window's pages.");
+    error_box(nullptr);
+    record->ready_event->set();
+    return 0;
+  }
+
+  desktop::show_window(window);
+  window->invalidate(std::nullopt);
+  desktop::update_window(window);
+  record->ready_event->set();
+
+  desktop::Message message;
+  int code = 0;
+  while (desktop::get_message(message)) desktop::dispatch_message(message);
+  code = static_cast<int>(message.wparam);
+
+  // The window goes with its thread; its messages are dropped from here on.
+  desktop::destroy_window(window);
+  release_record(record);
+  return static_cast<std::uint32_t>(code);
+}
+
+}  // namespace vesk
+
+extern "C" int open_graph_window(int width, int height, const char* title, int left, int top,
+                                 bool back_buffered, bool close_exits) {
+  using namespace vesk;
+  // A window needs at least one pixel; larger sizes fail in the window thread if memory runs out.
+  if (width < 1 || height < 1) return -1;
+  if (!library_entry(nullptr)) return -1;
+
+  auto* record = new (std::nothrow) WindowRecord;
+  if (record == nullptr) return -1;
+  record->key_event = std::make_unique<desktop::AutoResetEvent>();
+  record->ready_event = std::make_unique<desktop::AutoResetEvent>();
+  record->width = width;
+  record->height = height;
+  record->left = left;
+  record->top = top;
+  record->back_buffered = back_buffered;
+  record->close_exits = close_exits;
+  record->title = title != nullptr ? title : "";
+
+  if (!desktop::start_thread([record] { window_thread(record); }, &record->thread_id)) {
+    error_box(nullptr);
+    release_record(record);
+    return -1;
+  }
+  // The thread sets ready_event both when the window is ready and when it gave up; only in the
+  // first case has it stored the window's handle.
+  record->ready_event->wait();
+  if (record->window_handle == nullptr) {
+    release_record(record);
+    return -1;
+  }
+
+  const int id = windows_opened;
+  ++windows_opened;
+  window_handles.push_back(record->window_handle);
+  current_window = id;
+
+  reset_drawing_state();
+  set_draw_color(0);
+  draw_line(0, 0, width - 1, height - 1);
+  select_fill(1, 0);
+  fill_bar(0, 0, width - 1, height - 1);
+  set_draw_color(15);
+  select_fill(1, 15);
+  return id;
+}

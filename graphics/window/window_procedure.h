@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/desktop/window.h"
+
+namespace vesk {
+
+desktop::Result window_procedure(desktop::Window* window, unsigned message, desktop::WParam wparam,
+                                 desktop::LParam lparam);
+// Copies the rectangle to repaint from the shown page to the window's screen.
+void paint_window(desktop::Window* window);
+// Releases the pages and events and ends the window thread's loop.
+void teardown_window(desktop::Window* window);
+
+}  // namespace vesk

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/desktop/sync.h"
+#include "platform/desktop/window.h"
+#include "platform/raster/page.h"
+#include "vesk/graphics.h"
+
+namespace vesk {
+
+inline constexpr int kPageCount = 4;
+inline constexpr int kMouseKinds = 10;
+
+// A click position as the mouse message carried it: client pixels, signed 16 bits each.
+struct ClickPoint {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  friend bool operator==(ClickPoint, ClickPoint) = default;
+};
+using ClickCallback = void (*)(int x, int y);
+
+// Everything that belongs to one window. Fields keep the order and meaning the rest of the
+// library is written against; see open_graph_window and reset_drawing_state for their values.
+struct WindowRecord {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::string title;
+  std::deque<std::uint8_t> key_queue;
+  std::int32_t fill_pattern = 0;
+  Color fill_color = 0;
+  std::int32_t dash_style = 0;
+  std::int32_t dash_bits = 0;
+  std::int32_t pen_width = 0;
+  std::int32_t font_number = 0;
+  std::int32_t text_orientation = 0;
+  std::int32_t glyph_size = 0;
+  std::int32_t justify_x = 0;
+  std::int32_t justify_y = 0;
+  std::int32_t view_left = 0;
+  std::int32_t view_top = 0;
+  std::int32_t view_right = 0;
+  std::int32_t view_bottom = 0;
+  std::int32_t view_clip = 0;
+  desktop::Window* window_handle = nullptr;
+  // The pages; empty before the window thread makes them and after the teardown.
+  std::array<std::optional<raster::Page>, kPageCount> page_dc;
+  // What each page held before its own bitmap was selected; put back at the teardown.
+  std::array<raster::Bitmap, kPageCount> page_old_bitmap;
+  std::int32_t shown_page = 0;
+  std::int32_t drawing_page = 0;
+  bool back_buffered = false;
+  bool close_exits = false;
+  Color draw_color = 0;
+  Color back_color = 0;
+  std::unique_ptr<desktop::AutoResetEvent> key_event;
+  std::unique_ptr<desktop::AutoResetEvent> ready_event;
+  std::uint32_t thread_id = 0;
+  std::int32_t last_error = 0;
+  std::int32_t aspect_x = 0;
+  std::int32_t aspect_y = 0;
+  std::int32_t glyph_scale_x_num = 0;
+  std::int32_t glyph_scale_x_den = 0;
+  std::int32_t glyph_scale_y_num = 0;
+  std::int32_t glyph_scale_y_den = 0;
+  std::int32_t text_align_stale = 0;
+  std::int16_t mouse_x = 0;
+  std::int16_t mouse_y = 0;
+  std::array<std::deque<ClickPoint>, kMouseKinds> click_queue;
+  std::array<bool, kMouseKinds> keep_clicks{};
+  std::array<ClickCallback, kMouseKinds> click_callback{};
+  bool auto_refresh = false;
+  std::unique_ptr<std::timed_mutex> page_mutex;
+};
+
+}  // namespace vesk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/desktop/window.h"
+
+namespace vesk::desktop {
+
+// What the save dialog must offer: one filter, an empty name, overwrite confirmation, a folder
+// that must exist, names up to max_length bytes.
+struct SaveFileRequest {
+  std::string filter_name = "Bitmap files (*.bmp)";
+  std::string filter_suffix = ".bmp";  // matched in any case
+  std::size_t max_length = 260;
+};
+
+// The window system under the desktop layer: one per process, installed once, never destroyed.
+// Calls come from window threads and the program thread; a backend may block its caller (while a
+// dialog is open, say) but must never wait for any of those threads itself.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* name() const = 0;
+
+  // Owner thread of the window, from create_window. False fails the creation; the backend sets
+  // last_error_text.
+  virtual bool create_window(Window& window) = 0;
+  virtual void show_window(Window& window) = 0;
+  // Owner thread: `rect` of window.screen() was painted and should reach the screen.
+  virtual void present(Window& window, const Rect& rect) = 0;
+  virtual void destroy_window(Window& window) = 0;
+  virtual void minimize_window(Window& window) = 0;
+  virtual void open_system_menu(Window& window) = 0;
+  // The window system's own hit test of a screen point: HTCLIENT inside the client area,
+  // HTBORDER on the frame, HTNOWHERE elsewhere.
+  virtual int hit_test(Window& window, Point screen) = 0;
+  virtual void begin_move_drag(Window& window, Point screen, std::uint32_t time) = 0;
+
+  // Blocking: return when the user has closed the box or dialog.
+  virtual void message_box(const std::string& caption, const std::string& text) = 0;
+  virtual std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) = 0;
+};
+
+// The installed backend; on first use installs the default one: GTK when a display can be
+// opened, else headless (saying so in one line on stderr).
+Backend& backend();
+// Installs `b` unless a backend is installed already; true when it was installed.
+bool install_backend(std::unique_ptr<Backend> b);
+
+}  // namespace vesk::desktop

@@ -1,0 +1,114 @@
+#include "platform/desktop/gtk/gtk_backend.h"
+
+#include <cstdint>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "platform/desktop/gtk/dialogs.h"
+#include "platform/desktop/gtk/gtk_window.h"
+#include "platform/desktop/gtk/toolkit_thread.h"
+#include "platform/desktop/messages.h"
+
+namespace vesk::desktop {
+
+namespace {
+
+// Every call hands its work to the toolkit thread. Calls about one window come from its owner
+// thread (the desktop layer sees to that), so a window's BackendWindow is only deleted, on the
+// toolkit thread, after the last task that uses it.
+class GtkBackend final : public Backend {
+ public:
+  const char* name() const override { return "gtk"; }
+
+  bool create_window(Window& window) override {
+    auto made = std::make_unique<BackendWindow>(window);
+    BackendWindow* w = made.get();
+    std::string error;
+    if (!gtk::call([w, &error] { return w->build(error); })) {
+      gtk::post([doomed = std::move(made)]() mutable { doomed.reset(); });
+      set_last_error_text(error);
+      return false;
+    }
+    window.set_backend_window(made.release());
+    return true;
+  }
+
+  void show_window(Window& window) override {
+    if (BackendWindow* w = window.backend_window()) gtk::post([w] { w->show(); });
+  }
+
+  void present(Window& window, const Rect& rect) override {
+    BackendWindow* w = window.backend_window();
+    const raster::Bitmap& screen = window.screen();
+    const Rect r = rect.intersected(screen.bounds());
+    if (w == nullptr || r.empty()) return;
+    // The screen belongs to the owner thread; the toolkit thread gets its own copy.
+    const auto width = static_cast<std::size_t>(r.width());
+    std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(r.height()));
+    std::uint32_t* out = pixels.data();
+    for (int y = r.top; y < r.bottom; ++y, out += width)
+      std::memcpy(out, screen.scanline(y) + r.left, width * sizeof(std::uint32_t));
+    gtk::post([w, r, pixels = std::move(pixels)] { w->update(r, pixels.data()); });
+  }
+
+  void destroy_window(Window& window) override {
+    BackendWindow* w = window.backend_window();
+    if (w == nullptr) return;
+    window.set_backend_window(nullptr);
+    gtk::post([w] { delete w; });
+  }
+
+  void minimize_window(Window& window) override {
+    if (BackendWindow* w = window.backend_window()) gtk::post([w] { w->minimize(); });
+  }
+
+  void open_system_menu(Window& window) override {
+    if (BackendWindow* w = window.backend_window())
+      gtk::post([w] { w->open_system_menu(nullptr); });
+  }
+
+  int hit_test(Window& window, Point screen) override {
+    const BackendWindow* w = window.backend_window();
+    return w != nullptr ? w->hit_test(screen) : HTNOWHERE;
+  }
+
+  void begin_move_drag(Window& window, Point screen, std::uint32_t time) override {
+    if (BackendWindow* w = window.backend_window())
+      gtk::post([w, screen, time] { w->begin_move_drag(screen, time); });
+  }
+
+  void message_box(const std::string& caption, const std::string& text) override {
+    // On the toolkit thread the box is shown without waiting: waiting there would stop the
+    // very loop that serves the box.
+    if (gtk::on_toolkit_thread()) return gtk::open_message_box(caption, text, [] {});
+    auto closed = std::make_shared<std::promise<void>>();
+    auto result = closed->get_future();
+    gtk::post([caption, text, closed] {
+      gtk::open_message_box(caption, text, [closed] { closed->set_value(); });
+    });
+    result.wait();
+  }
+
+  std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override {
+    if (gtk::on_toolkit_thread()) return std::nullopt;
+    auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
+    auto result = chosen->get_future();
+    gtk::post([request, chosen] {
+      gtk::open_save_dialog(request, [chosen](std::optional<std::string> path) {
+        chosen->set_value(std::move(path));
+      });
+    });
+    return result.get();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_gtk_backend() {
+  if (!gtk::start_toolkit_thread()) return nullptr;
+  return std::make_unique<GtkBackend>();
+}
+
+}  // namespace vesk::desktop

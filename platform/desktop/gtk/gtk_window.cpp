@@ -1,0 +1,235 @@
+#include "platform/desktop/gtk/gtk_window.h"
+
+#include <cstring>
+
+#include "platform/desktop/gtk/window_input.h"
+#include "platform/desktop/messages.h"
+#include "platform/desktop/queue.h"
+
+namespace vesk::desktop {
+
+using gtk::connect;
+
+namespace {
+
+// The frame of a window without caption, in pixels on each side.
+constexpr int kFrameWidth = 3;
+
+}  // namespace
+
+BackendWindow::~BackendWindow() {
+  menu_ = {};
+  if (!toplevel_) return;
+  // Destroying the widgets emits signals (focus, unmapping); none may reach a half-destroyed
+  // object.
+  g_signal_handlers_disconnect_by_data(toplevel_.get(), this);
+  g_signal_handlers_disconnect_by_data(client_, this);
+  if (menu_button_) g_signal_handlers_disconnect_by_data(menu_button_, this);
+  toplevel_.reset();
+}
+
+bool BackendWindow::build(std::string& error) {
+  const WindowParams& params = window_.params();
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, params.width, params.height));
+  if (const cairo_status_t status = cairo_surface_status(surface_.get());
+      status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    surface_.reset();
+    return false;
+  }
+
+  toplevel_ = gtk::adopt_widget(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  GtkWindow* toplevel = GTK_WINDOW(toplevel_.get());
+  gtk_window_set_title(toplevel, params.title.c_str());
+  gtk_window_set_resizable(toplevel, FALSE);
+
+  client_ = gtk_drawing_area_new();
+  gtk_widget_set_size_request(client_, params.width, params.height);
+  // A caption wider than the client area must not stretch the client area.
+  gtk_widget_set_halign(client_, GTK_ALIGN_CENTER);
+  gtk_widget_set_valign(client_, GTK_ALIGN_START);
+  gtk_container_add(GTK_CONTAINER(toplevel), client_);
+  connect(client_, "draw", on_draw_client, this);
+  connect(client_, "size-allocate", on_client_allocated, this, true);
+  gtk::connect_client_input(*this, client_);
+
+  if (params.titled) {
+    build_titlebar(toplevel);
+  } else {
+    build_frame(toplevel);
+  }
+  gtk::connect_key_input(*this, toplevel_.get());
+  connect(toplevel, "delete-event", on_delete, this);
+  connect(toplevel, "configure-event", on_configure, this);
+  gtk_window_move(toplevel, params.left, params.top);
+
+  gtk_widget_realize(toplevel_.get());
+  // Told to the window manager as well, so that it offers no maximizing or resizing.
+  gdk_window_set_functions(gtk_widget_get_window(toplevel_.get()),
+                           GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+  return true;
+}
+
+void BackendWindow::build_titlebar(GtkWindow* toplevel) {
+  GtkWidget* header = gtk_header_bar_new();
+  GtkHeaderBar* bar = GTK_HEADER_BAR(header);
+  gtk_header_bar_set_title(bar, window_.params().title.c_str());
+  gtk_header_bar_set_show_close_button(bar, TRUE);
+  gtk_header_bar_set_decoration_layout(bar, ":minimize,close");
+
+  menu_button_ = gtk_button_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU);
+  gtk_widget_set_name(menu_button_, "vesk-menu-button");
+  // Keys always go to the window, where F10 and the Menu key open the same menu.
+  gtk_widget_set_can_focus(menu_button_, FALSE);
+  gtk_widget_set_tooltip_text(menu_button_, "System menu");
+  gtk_style_context_add_class(gtk_widget_get_style_context(menu_button_), "titlebutton");
+  connect(menu_button_, "button-press-event", on_menu_button_press, this);
+  gtk_header_bar_pack_start(bar, menu_button_);
+
+  gtk_widget_show_all(header);
+  gtk_window_set_titlebar(toplevel, header);
+}
+
+void BackendWindow::build_frame(GtkWindow* toplevel) {
+  gtk_window_set_decorated(toplevel, FALSE);
+  gtk_container_set_border_width(GTK_CONTAINER(toplevel), kFrameWidth);
+  gtk_widget_add_events(GTK_WIDGET(toplevel), GDK_BUTTON_PRESS_MASK);
+  connect(toplevel, "draw", on_draw_frame, this, true);
+  connect(toplevel, "button-press-event", on_frame_press, this);
+}
+
+void BackendWindow::show() {
+  gtk_widget_show_all(toplevel_.get());
+}
+
+void BackendWindow::update(const Rect& rect, const std::uint32_t* pixels) {
+  cairo_surface_t* surface = surface_.get();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+  const auto width = static_cast<std::size_t>(rect.width());
+  // CAIRO_FORMAT_RGB24 holds each pixel as a native 32-bit 0x00RRGGBB, as the screen does.
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    std::memcpy(data + static_cast<std::size_t>(y) * stride +
+                    static_cast<std::size_t>(rect.left) * sizeof(std::uint32_t),
+                pixels, width * sizeof(std::uint32_t));
+    pixels += width;
+  }
+  const int w = static_cast<int>(rect.width());
+  const int h = static_cast<int>(rect.height());
+  cairo_surface_mark_dirty_rectangle(surface, rect.left, rect.top, w, h);
+  gtk_widget_queue_draw_area(client_, rect.left, rect.top, w, h);
+}
+
+void BackendWindow::minimize() {
+  gtk_window_iconify(GTK_WINDOW(toplevel_.get()));
+}
+
+void BackendWindow::begin_move_drag(Point screen, std::uint32_t time) {
+  gtk_window_begin_move_drag(GTK_WINDOW(toplevel_.get()), GDK_BUTTON_PRIMARY, screen.x, screen.y,
+                             time);
+}
+
+void BackendWindow::open_system_menu(const GdkEvent* trigger, bool from_button) {
+  gtk::Event made_up;
+  if (trigger == nullptr) {
+    made_up.reset(gdk_event_new(GDK_KEY_PRESS));
+    GdkWindow* gdk_window = gtk_widget_get_window(client_);
+    if (gdk_window == nullptr) return;  // not realized: nothing to open a menu on
+    made_up->key.window = GDK_WINDOW(g_object_ref(gdk_window));
+    made_up->key.send_event = TRUE;
+    made_up->key.time = gtk_get_current_event_time();
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk_window));
+    gdk_event_set_device(made_up.get(), gdk_seat_get_keyboard(seat));
+    trigger = made_up.get();
+  }
+  if (from_button && menu_button_ != nullptr) {
+    menu_.popup(window_, menu_button_, GDK_GRAVITY_SOUTH_WEST, trigger, false);
+  } else {
+    menu_.popup(window_, client_, GDK_GRAVITY_NORTH_WEST, trigger, true);
+  }
+}
+
+int BackendWindow::hit_test(Point screen) const {
+  std::lock_guard lock(geometry_mutex_);
+  if (client_on_screen_.contains(screen)) return HTCLIENT;
+  if (outer_on_screen_.contains(screen)) return HTBORDER;
+  return HTNOWHERE;
+}
+
+void BackendWindow::publish_geometry() {
+  GdkWindow* client = gtk_widget_get_window(client_);
+  GdkWindow* outer = gtk_widget_get_window(toplevel_.get());
+  if (client == nullptr || outer == nullptr) return;
+  int client_x = 0, client_y = 0, outer_x = 0, outer_y = 0;
+  gdk_window_get_origin(client, &client_x, &client_y);
+  gdk_window_get_origin(outer, &outer_x, &outer_y);
+  const WindowParams& params = window_.params();
+  std::lock_guard lock(geometry_mutex_);
+  client_on_screen_ = Rect{0, 0, params.width, params.height}.translated(client_x, client_y);
+  outer_on_screen_ =
+      Rect{0, 0, gdk_window_get_width(outer), gdk_window_get_height(outer)}.translated(outer_x,
+                                                                                       outer_y);
+}
+
+gboolean BackendWindow::on_delete(GtkWidget*, GdkEvent*, BackendWindow* self) {
+  // The window procedure decides what closing means; GTK must not destroy the window.
+  post_message(&self->window_, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+gboolean BackendWindow::on_draw_client(GtkWidget*, cairo_t* cr, BackendWindow* self) {
+  // On a scaled screen the context is scaled by the whole factor; nearest sampling keeps each
+  // pixel a sharp square.
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, self->surface_.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+gboolean BackendWindow::on_draw_frame(GtkWidget* widget, cairo_t* cr, BackendWindow*) {
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_rectangle(cr, kFrameWidth, kFrameWidth, width - 2 * kFrameWidth, height - 2 * kFrameWidth);
+  cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+  cairo_fill(cr);
+  // A dark outer line sets the window off from a light background.
+  cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+  cairo_stroke(cr);
+  return FALSE;
+}
+
+gboolean BackendWindow::on_configure(GtkWidget*, GdkEvent*, BackendWindow* self) {
+  self->publish_geometry();
+  return FALSE;
+}
+
+void BackendWindow::on_client_allocated(GtkWidget*, GdkRectangle*, BackendWindow* self) {
+  self->publish_geometry();
+}
+
+gboolean BackendWindow::on_frame_press(GtkWidget* widget, GdkEventButton* event,
+                                       BackendWindow* self) {
+  // Presses in the client area are the client's; only the frame itself is handled here.
+  if (event->window != gtk_widget_get_window(widget)) return FALSE;
+  if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
+    post_frame_press(&self->window_,
+                     {static_cast<int>(event->x_root), static_cast<int>(event->y_root)},
+                     event->time);
+  }
+  return TRUE;
+}
+
+gboolean BackendWindow::on_menu_button_press(GtkWidget*, GdkEventButton* event,
+                                             BackendWindow* self) {
+  if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return TRUE;
+  self->open_system_menu(reinterpret_cast<const GdkEvent*>(event), true);
+  return TRUE;
+}
+
+}  // namespace vesk::desktop

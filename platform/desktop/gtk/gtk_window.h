@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <bitset>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "platform/desktop/gtk/click_tracker.h"
+#include "platform/desktop/gtk/gtk_handles.h"
+#include "platform/desktop/gtk/system_menu.h"
+#include "platform/desktop/window.h"
+
+namespace vesk::desktop {
+
+// The GTK side of one window. Made on the owner thread and then handed to the toolkit thread,
+// which alone touches its widgets and deletes it; other threads only read its geometry.
+class BackendWindow {
+ public:
+  explicit BackendWindow(Window& window) : window_(window) {}
+  ~BackendWindow();
+  BackendWindow(const BackendWindow&) = delete;
+  BackendWindow& operator=(const BackendWindow&) = delete;
+
+  // Toolkit thread from here to hit_test.
+  // Makes the widgets and the client surface; false with `error` set when it cannot.
+  bool build(std::string& error);
+  void show();
+  // Copies `pixels` (the rectangle's rows, 0x00RRGGBB, no padding) into the client surface and
+  // has that rectangle redrawn.
+  void update(const Rect& rect, const std::uint32_t* pixels);
+  void minimize();
+  void begin_move_drag(Point screen, std::uint32_t time);
+  // Pops up the system menu: under the menu button when opened from it, else at the client
+  // area's corner with the first entry selected, as from the keyboard. Without a trigger event
+  // one is made up, since GTK needs one to grab the pointer and keyboard.
+  void open_system_menu(const GdkEvent* trigger, bool from_button = false);
+
+  // Any thread: from the geometry last published by the toolkit thread.
+  int hit_test(Point screen) const;
+
+  Window& window() { return window_; }
+  GtkWidget* menu_button() const { return menu_button_; }
+  gtk::ClickTracker& clicks() { return clicks_; }
+  // Keys whose WM_KEYDOWN was posted and not yet released, by X key code.
+  std::bitset<256>& keys_down() { return keys_down_; }
+
+ private:
+  void build_titlebar(GtkWindow* toplevel);
+  void build_frame(GtkWindow* toplevel);
+  void publish_geometry();
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, BackendWindow* self);
+  static gboolean on_draw_client(GtkWidget*, cairo_t* cr, BackendWindow* self);
+  static gboolean on_draw_frame(GtkWidget*, cairo_t* cr, BackendWindow* self);
+  static gboolean on_configure(GtkWidget*, GdkEvent*, BackendWindow* self);
+  static void on_client_allocated(GtkWidget*, GdkRectangle*, BackendWindow* self);
+  static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
+  static gboolean on_menu_button_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
+
+  Window& window_;
+  gtk::OwnedWidget toplevel_;
+  GtkWidget* client_ = nullptr;       // the drawing area, owned by toplevel_
+  GtkWidget* menu_button_ = nullptr;  // in the header bar of a titled window
+  gtk::Surface surface_;              // what the client area shows
+  gtk::SystemMenu menu_;
+  gtk::ClickTracker clicks_;
+  std::bitset<256> keys_down_;
+
+  // Screen rectangles of the client area and of the whole window.
+  mutable std::mutex geometry_mutex_;
+  Rect client_on_screen_;
+  Rect outer_on_screen_;
+};
+
+}  // namespace vesk::desktop

@@ -1,0 +1,299 @@
+#include "platform/desktop/gtk/key_translation.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "platform/desktop/gtk/windows_1252.h"
+#include "platform/desktop/messages.h"
+
+namespace vesk::desktop::gtk {
+
+namespace {
+
+// Codes beyond those the library itself names.
+constexpr unsigned VK_PAUSE = 0x13;
+constexpr unsigned VK_CAPITAL = 0x14;
+constexpr unsigned VK_SELECT = 0x29;
+constexpr unsigned VK_EXECUTE = 0x2B;
+constexpr unsigned VK_SNAPSHOT = 0x2C;
+constexpr unsigned VK_HELP = 0x2F;
+constexpr unsigned VK_LWIN = 0x5B;
+constexpr unsigned VK_RWIN = 0x5C;
+constexpr unsigned VK_NUMPAD0 = 0x60;
+constexpr unsigned VK_MULTIPLY = 0x6A;
+constexpr unsigned VK_ADD = 0x6B;
+constexpr unsigned VK_SEPARATOR = 0x6C;
+constexpr unsigned VK_SUBTRACT = 0x6D;
+constexpr unsigned VK_DECIMAL = 0x6E;
+constexpr unsigned VK_DIVIDE = 0x6F;
+constexpr unsigned VK_NUMLOCK = 0x90;
+constexpr unsigned VK_SCROLL = 0x91;
+constexpr unsigned VK_OEM_1 = 0xBA;  // ;
+constexpr unsigned VK_OEM_PLUS = 0xBB;
+constexpr unsigned VK_OEM_COMMA = 0xBC;
+constexpr unsigned VK_OEM_MINUS = 0xBD;
+constexpr unsigned VK_OEM_PERIOD = 0xBE;
+constexpr unsigned VK_OEM_2 = 0xBF;  // /
+constexpr unsigned VK_OEM_3 = 0xC0;  // `
+constexpr unsigned VK_OEM_4 = 0xDB;  // [
+constexpr unsigned VK_OEM_5 = 0xDC;  // backslash
+constexpr unsigned VK_OEM_6 = 0xDD;  // ]
+constexpr unsigned VK_OEM_7 = 0xDE;  // '
+constexpr unsigned VK_OEM_102 = 0xE2;
+
+// Keys whose code follows from their symbol in the current state: the keypad gives cursor
+// keys or digits depending on Num Lock, as it does on the system the codes come from.
+unsigned special_key(unsigned keyval) {
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return VK_F1 + (keyval - GDK_KEY_F1);
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return VK_NUMPAD0 + (keyval - GDK_KEY_KP_0);
+  switch (keyval) {
+    case GDK_KEY_BackSpace:
+      return VK_BACK;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+      return VK_TAB;
+    case GDK_KEY_Clear:
+    case GDK_KEY_KP_Begin:
+      return VK_CLEAR;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return VK_RETURN;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R:
+      return VK_SHIFT;
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R:
+      return VK_CONTROL;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+    case GDK_KEY_Meta_L:
+    case GDK_KEY_Meta_R:
+      return VK_MENU;
+    case GDK_KEY_Pause:
+      return VK_PAUSE;
+    case GDK_KEY_Caps_Lock:
+      return VK_CAPITAL;
+    case GDK_KEY_Escape:
+      return VK_ESCAPE;
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+      return VK_SPACE;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+      return VK_PRIOR;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+      return VK_NEXT;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+      return VK_END;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+      return VK_HOME;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+      return VK_LEFT;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      return VK_UP;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+      return VK_RIGHT;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      return VK_DOWN;
+    case GDK_KEY_Select:
+      return VK_SELECT;
+    case GDK_KEY_Execute:
+      return VK_EXECUTE;
+    case GDK_KEY_Print:
+    case GDK_KEY_Sys_Req:
+      return VK_SNAPSHOT;
+    case GDK_KEY_Insert:
+    case GDK_KEY_KP_Insert:
+      return VK_INSERT;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+      return VK_DELETE;
+    case GDK_KEY_Help:
+      return VK_HELP;
+    case GDK_KEY_Super_L:
+      return VK_LWIN;
+    case GDK_KEY_Super_R:
+      return VK_RWIN;
+    case GDK_KEY_Menu:
+      return VK_APPS;
+    case GDK_KEY_KP_Multiply:
+      return VK_MULTIPLY;
+    case GDK_KEY_KP_Add:
+      return VK_ADD;
+    case GDK_KEY_KP_Separator:
+      return VK_SEPARATOR;
+    case GDK_KEY_KP_Subtract:
+      return VK_SUBTRACT;
+    case GDK_KEY_KP_Decimal:
+      return VK_DECIMAL;
+    case GDK_KEY_KP_Divide:
+      return VK_DIVIDE;
+    case GDK_KEY_Num_Lock:
+      return VK_NUMLOCK;
+    case GDK_KEY_Scroll_Lock:
+      return VK_SCROLL;
+    default:
+      return 0;
+  }
+}
+
+// Letters, digits and punctuation: by the key's unshifted symbol, so Shift+1 is still '1'.
+unsigned character_key(unsigned base) {
+  if (base >= GDK_KEY_a && base <= GDK_KEY_z) return 'A' + (base - GDK_KEY_a);
+  if (base >= GDK_KEY_A && base <= GDK_KEY_Z) return base;
+  if (base >= GDK_KEY_0 && base <= GDK_KEY_9) return base;
+  switch (base) {
+    case GDK_KEY_semicolon:
+      return VK_OEM_1;
+    case GDK_KEY_equal:
+    case GDK_KEY_plus:
+      return VK_OEM_PLUS;
+    case GDK_KEY_comma:
+      return VK_OEM_COMMA;
+    case GDK_KEY_minus:
+      return VK_OEM_MINUS;
+    case GDK_KEY_period:
+      return VK_OEM_PERIOD;
+    case GDK_KEY_slash:
+      return VK_OEM_2;
+    case GDK_KEY_grave:
+      return VK_OEM_3;
+    case GDK_KEY_bracketleft:
+      return VK_OEM_4;
+    case GDK_KEY_backslash:
+      return VK_OEM_5;
+    case GDK_KEY_bracketright:
+      return VK_OEM_6;
+    case GDK_KEY_apostrophe:
+      return VK_OEM_7;
+    case GDK_KEY_less:
+      return VK_OEM_102;
+    default:
+      return 0;
+  }
+}
+
+// Letter and digit keys whose symbol is no Latin letter (another script, the digit row of some
+// layouts): by their place on the keyboard. X key code = evdev key code + 8.
+unsigned positional_key(unsigned keycode) {
+  static constexpr char kRows[] =
+      "1234567890"  // evdev 2 to 11
+      "\0\0\0\0"    // 12 to 15
+      "QWERTYUIOP"  // 16 to 25
+      "\0\0\0\0"    // 26 to 29
+      "ASDFGHJKL"   // 30 to 38
+      "\0\0\0\0\0"  // 39 to 43
+      "ZXCVBNM";    // 44 to 50
+  if (keycode < 8 + 2 || keycode > 8 + 50) return 0;
+  return static_cast<unsigned char>(kRows[keycode - 8 - 2]);
+}
+
+}  // namespace
+
+unsigned virtual_key(unsigned keyval, unsigned base_keyval, unsigned keycode) {
+  if (unsigned vk = special_key(keyval)) return vk;
+  if (unsigned vk = character_key(base_keyval)) return vk;
+  return positional_key(keycode);
+}
+
+unsigned scan_code(unsigned keycode) {
+  if (keycode < 8) return 0;
+  const unsigned key = keycode - 8;  // the evdev key code
+  switch (key) {
+    case 69:
+      return 0x45 | kExtendedKey;  // Num Lock
+    case 96:
+      return 0x1C | kExtendedKey;  // keypad Enter
+    case 97:
+      return 0x1D | kExtendedKey;  // right Ctrl
+    case 98:
+      return 0x35 | kExtendedKey;  // keypad /
+    case 99:
+      return 0x37 | kExtendedKey;  // Print Screen
+    case 100:
+      return 0x38 | kExtendedKey;  // right Alt
+    case 102:
+      return 0x47 | kExtendedKey;  // Home
+    case 103:
+      return 0x48 | kExtendedKey;  // Up
+    case 104:
+      return 0x49 | kExtendedKey;  // Page Up
+    case 105:
+      return 0x4B | kExtendedKey;  // Left
+    case 106:
+      return 0x4D | kExtendedKey;  // Right
+    case 107:
+      return 0x4F | kExtendedKey;  // End
+    case 108:
+      return 0x50 | kExtendedKey;  // Down
+    case 109:
+      return 0x51 | kExtendedKey;  // Page Down
+    case 110:
+      return 0x52 | kExtendedKey;  // Insert
+    case 111:
+      return 0x53 | kExtendedKey;  // Delete
+    case 119:
+      return 0x45;  // Pause
+    case 125:
+      return 0x5B | kExtendedKey;  // left Windows key
+    case 126:
+      return 0x5C | kExtendedKey;  // right Windows key
+    case 127:
+      return 0x5D | kExtendedKey;  // Menu
+    default:
+      // Below 89 the evdev codes are the scan codes themselves.
+      return key >= 1 && key <= 88 ? key : 0;
+  }
+}
+
+std::uint32_t key_param(unsigned scan, bool was_down, bool released) {
+  std::uint32_t param = 1;
+  param |= (scan & 0xFFu) << 16;
+  if (scan & kExtendedKey) param |= 1u << 24;
+  if (was_down || released) param |= 1u << 30;
+  if (released) param |= 1u << 31;
+  return param;
+}
+
+std::optional<unsigned char> key_character(unsigned keyval, char32_t unicode, bool control) {
+  switch (keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return control ? 10 : 13;
+    case GDK_KEY_BackSpace:
+      return control ? 127 : 8;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+      return 9;
+    case GDK_KEY_Escape:
+      return 27;
+    // Symbols the toolkit gives a character that the keys do not type.
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+    case GDK_KEY_Clear:
+    case GDK_KEY_Linefeed:
+      return std::nullopt;
+    default:
+      break;
+  }
+  if (unicode == 0) return std::nullopt;
+  if (control) {
+    // Ctrl turns letters and @ [ \ ] ^ _ into the control codes 0 to 31; space stays a space;
+    // anything else types nothing.
+    if (unicode >= 'a' && unicode <= 'z') return static_cast<unsigned char>(unicode - 'a' + 1);
+    if (unicode >= '@' && unicode <= '_') return static_cast<unsigned char>(unicode - '@');
+    if (unicode == ' ') return ' ';
+    return std::nullopt;
+  }
+  return to_windows_1252(unicode);
+}
+
+}  // namespace vesk::desktop::gtk

@@ -1,0 +1,127 @@
+#include "platform/desktop/gtk/toolkit_thread.h"
+
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vesk::desktop::gtk {
+
+namespace {
+
+struct Toolkit {
+  std::mutex mutex;  // guards tasks and scheduled; held only to push or take tasks
+  std::deque<std::packaged_task<void()>> tasks;
+  bool scheduled = false;  // an idle source is on its way to run the queued tasks
+  std::atomic<std::thread::id> thread;
+  std::once_flag started;
+  bool display_open = false;
+};
+
+// Never destroyed: a window thread may post while exit() runs on another thread.
+Toolkit& toolkit() {
+  static Toolkit* const instance = new Toolkit;
+  return *instance;
+}
+
+gboolean run_tasks(gpointer) {
+  Toolkit& t = toolkit();
+  std::deque<std::packaged_task<void()>> batch;
+  {
+    std::lock_guard lock(t.mutex);
+    batch.swap(t.tasks);
+    t.scheduled = false;
+  }
+  for (auto& task : batch) task();
+  return G_SOURCE_REMOVE;
+}
+
+// What keeps GTK quiet in a console program: no accessibility bus, no dconf, no GL probe.
+// Set only where the user has not set them, and only while GTK starts: GTK reads them then,
+// and programs the user starts later must not inherit them.
+class QuietEnvironment {
+ public:
+  QuietEnvironment() {
+    static constexpr const char* kQuiet[][2] = {
+        {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}, {"GDK_GL", "disable"}};
+    for (const auto& [name, value] : kQuiet) {
+      if (std::getenv(name) != nullptr) continue;
+      if (setenv(name, value, 0) == 0) set_.push_back(name);
+    }
+  }
+  ~QuietEnvironment() {
+    for (const char* name : set_) unsetenv(name);
+  }
+  QuietEnvironment(const QuietEnvironment&) = delete;
+  QuietEnvironment& operator=(const QuietEnvironment&) = delete;
+
+ private:
+  std::vector<const char*> set_;
+};
+
+// The toolkit thread's body: opens the display, says whether it could, then serves the main
+// loop for the rest of the process.
+void run_toolkit(std::promise<bool> opened) {
+  Toolkit& t = toolkit();
+  t.thread = std::this_thread::get_id();
+  // The program's locale is its own (the demo formats numbers with printf).
+  gtk_disable_setlocale();
+  gdk_set_allowed_backends("x11");
+  if (g_get_prgname() == nullptr) g_set_prgname(program_invocation_short_name);
+  if (!gtk_init_check(nullptr, nullptr)) {
+    opened.set_value(false);
+    return;
+  }
+  // GSettings picks its backend once, on first use; make that happen while the quiet
+  // environment is still set (the file chooser uses it much later).
+  g_object_unref(g_settings_backend_get_default());
+  opened.set_value(true);
+  gtk_main();
+}
+
+}  // namespace
+
+bool start_toolkit_thread() {
+  Toolkit& t = toolkit();
+  std::call_once(t.started, [&t] {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return;
+    QuietEnvironment quiet;
+    std::promise<bool> opened;
+    auto answer = opened.get_future();
+    try {
+      std::thread(run_toolkit, std::move(opened)).detach();
+    } catch (const std::system_error&) {
+      return;
+    }
+    t.display_open = answer.get();
+  });
+  return t.display_open;
+}
+
+bool on_toolkit_thread() {
+  return std::this_thread::get_id() == toolkit().thread;
+}
+
+void post_task(std::packaged_task<void()> task) {
+  Toolkit& t = toolkit();
+  bool wake = false;
+  {
+    std::lock_guard lock(t.mutex);
+    t.tasks.push_back(std::move(task));
+    wake = !t.scheduled;
+    t.scheduled = true;
+  }
+  // Above the priority of GTK's redraw, so that every present queued so far is applied before
+  // the next frame is drawn.
+  if (wake) g_idle_add_full(G_PRIORITY_DEFAULT, run_tasks, nullptr, nullptr);
+}
+
+}  // namespace vesk::desktop::gtk

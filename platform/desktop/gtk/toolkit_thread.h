@@ -1,0 +1,37 @@
+#pragma once
+
+// The one thread that touches GTK. Other threads hand it closures; it runs them in the order
+// they were posted, between the events of its main loop, and never waits for any other thread.
+
+#include <future>
+#include <type_traits>
+#include <utility>
+
+namespace vesk::desktop::gtk {
+
+// Starts the toolkit thread on the first call and waits until GTK has opened its display (or
+// failed to). True when it did; later calls give the first call's answer.
+bool start_toolkit_thread();
+
+bool on_toolkit_thread();
+
+// Queues `task` for the toolkit thread; returns at once.
+void post_task(std::packaged_task<void()> task);
+
+template <class F>
+void post(F&& f) {
+  post_task(std::packaged_task<void()>(std::forward<F>(f)));
+}
+
+// Runs `f` on the toolkit thread and returns its result, waiting for it. On the toolkit thread
+// itself `f` runs at once, as waiting there would never end.
+template <class F>
+std::invoke_result_t<F> call(F&& f) {
+  if (on_toolkit_thread()) return std::forward<F>(f)();
+  std::packaged_task<std::invoke_result_t<F>()> task(std::forward<F>(f));
+  auto result = task.get_future();
+  post_task(std::packaged_task<void()>(std::move(task)));
+  return result.get();
+}
+
+}  // namespace vesk::desktop::gtk

@@ -1,0 +1,195 @@
+#include "platform/desktop/gtk/window_input.h"
+
+#include <cmath>
+
+#include "platform/desktop/gtk/gtk_window.h"
+#include "platform/desktop/gtk/key_translation.h"
+#include "platform/desktop/messages.h"
+#include "platform/desktop/queue.h"
+
+namespace vesk::desktop::gtk {
+
+namespace {
+
+// The key and button state flags of mouse messages' wParam.
+constexpr WParam MK_LBUTTON = 0x01;
+constexpr WParam MK_RBUTTON = 0x02;
+constexpr WParam MK_SHIFT = 0x04;
+constexpr WParam MK_CONTROL = 0x08;
+constexpr WParam MK_MBUTTON = 0x10;
+constexpr int kWheelDelta = 120;
+
+struct ButtonMessages {
+  unsigned down = 0;
+  unsigned up = 0;
+  unsigned double_click = 0;
+  WParam flag = 0;
+};
+
+ButtonMessages button_messages(guint button) {
+  switch (button) {
+    case GDK_BUTTON_PRIMARY:
+      return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON};
+    case GDK_BUTTON_SECONDARY:
+      return {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON};
+    case GDK_BUTTON_MIDDLE:
+      return {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, MK_MBUTTON};
+    default:
+      return {};
+  }
+}
+
+// The flags of the modifier and button state before the event.
+WParam mouse_flags(guint state) {
+  WParam flags = 0;
+  if (state & GDK_BUTTON1_MASK) flags |= MK_LBUTTON;
+  if (state & GDK_BUTTON3_MASK) flags |= MK_RBUTTON;
+  if (state & GDK_BUTTON2_MASK) flags |= MK_MBUTTON;
+  if (state & GDK_SHIFT_MASK) flags |= MK_SHIFT;
+  if (state & GDK_CONTROL_MASK) flags |= MK_CONTROL;
+  return flags;
+}
+
+Point client_point(double x, double y) {
+  return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+bool in_client(const Window& window, Point p) {
+  return p.x >= 0 && p.y >= 0 && p.x < window.params().width && p.y < window.params().height;
+}
+
+LParam point_param(Point p) {
+  return make_point_param(p.x, p.y);
+}
+
+ClickTracker::Limits double_click_limits(GtkWidget* widget) {
+  gint time = 400;
+  gint distance = 5;
+  g_object_get(gtk_widget_get_settings(widget), "gtk-double-click-time", &time,
+               "gtk-double-click-distance", &distance, nullptr);
+  return {static_cast<std::uint32_t>(time), distance};
+}
+
+gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, BackendWindow* self) {
+  // GDK's own double and triple press events come on top of the plain presses; the tracker
+  // decides instead, so that a double click replaces the second press.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  const ButtonMessages messages = button_messages(event->button);
+  if (messages.down == 0) return TRUE;
+  const Point at = client_point(event->x, event->y);
+  const bool double_click =
+      self->clicks().press(event->button, event->time, at, double_click_limits(widget));
+  post_message(&self->window(), double_click ? messages.double_click : messages.down,
+               mouse_flags(event->state) | messages.flag, point_param(at));
+  return TRUE;
+}
+
+gboolean on_button_release(GtkWidget*, GdkEventButton* event, BackendWindow* self) {
+  const ButtonMessages messages = button_messages(event->button);
+  const Point at = client_point(event->x, event->y);
+  // Released outside the client area, the button belongs to whatever is there.
+  if (messages.up == 0 || !in_client(self->window(), at)) return TRUE;
+  post_message(&self->window(), messages.up, mouse_flags(event->state) & ~messages.flag,
+               point_param(at));
+  return TRUE;
+}
+
+gboolean on_motion(GtkWidget*, GdkEventMotion* event, BackendWindow* self) {
+  const Point at = client_point(event->x, event->y);
+  if (in_client(self->window(), at))
+    post_message(&self->window(), WM_MOUSEMOVE, mouse_flags(event->state), point_param(at));
+  return TRUE;
+}
+
+gboolean on_scroll(GtkWidget*, GdkEventScroll* event, BackendWindow* self) {
+  int delta = 0;
+  if (event->direction == GDK_SCROLL_UP) delta = kWheelDelta;
+  if (event->direction == GDK_SCROLL_DOWN) delta = -kWheelDelta;
+  if (delta == 0) return TRUE;
+  // The wheel message carries the delta in the high word and a screen point.
+  const WParam wparam =
+      (static_cast<WParam>(static_cast<std::uint16_t>(delta)) << 16) | mouse_flags(event->state);
+  post_message(&self->window(), WM_MOUSEWHEEL, wparam,
+               point_param(client_point(event->x_root, event->y_root)));
+  return TRUE;
+}
+
+bool is_alt_key(guint keyval) {
+  return keyval == GDK_KEY_Alt_L || keyval == GDK_KEY_Alt_R || keyval == GDK_KEY_Meta_L ||
+         keyval == GDK_KEY_Meta_R;
+}
+
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, BackendWindow* self) {
+  const guint state = event->state & gtk_accelerator_get_default_mod_mask();
+  const bool alt = (state & GDK_MOD1_MASK) != 0;
+  const bool control = (state & GDK_CONTROL_MASK) != 0;
+  if (!control && (event->keyval == GDK_KEY_F10 || event->keyval == GDK_KEY_Menu ||
+                   (alt && event->keyval == GDK_KEY_space))) {
+    self->open_system_menu(reinterpret_cast<const GdkEvent*>(event));
+    return TRUE;
+  }
+  // Alt and the keys pressed with it belong to the window system, not to the window.
+  if ((alt && !control) || is_alt_key(event->keyval)) {
+    if (event->keyval == GDK_KEY_F4) post_message(&self->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+  }
+
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  guint base = 0;
+  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, GdkModifierType(0),
+                                      event->group, &base, nullptr, nullptr, nullptr);
+  const unsigned vk = virtual_key(event->keyval, base, event->hardware_keycode);
+  const std::size_t code = event->hardware_keycode % 256;
+  const bool was_down = self->keys_down().test(code);
+  const auto param =
+      static_cast<LParam>(key_param(scan_code(event->hardware_keycode), was_down, false));
+  if (vk != 0) {
+    self->keys_down().set(code);
+    post_message(&self->window(), WM_KEYDOWN, vk, param);
+  }
+  if (auto c = key_character(event->keyval, gdk_keyval_to_unicode(event->keyval), control))
+    post_message(&self->window(), WM_CHAR, *c, param);
+  return TRUE;
+}
+
+gboolean on_key_release(GtkWidget*, GdkEventKey* event, BackendWindow* self) {
+  const std::size_t code = event->hardware_keycode % 256;
+  // Only keys whose press reached the window are released to it.
+  if (!self->keys_down().test(code)) return TRUE;
+  self->keys_down().reset(code);
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  guint base = 0;
+  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, GdkModifierType(0),
+                                      event->group, &base, nullptr, nullptr, nullptr);
+  const unsigned vk = virtual_key(event->keyval, base, event->hardware_keycode);
+  if (vk != 0) {
+    post_message(&self->window(), WM_KEYUP, vk,
+                 static_cast<LParam>(key_param(scan_code(event->hardware_keycode), true, true)));
+  }
+  return TRUE;
+}
+
+gboolean on_focus_out(GtkWidget*, GdkEvent*, BackendWindow* self) {
+  // Keys released while another window has the focus are never seen.
+  self->keys_down().reset();
+  return FALSE;
+}
+
+}  // namespace
+
+void connect_client_input(BackendWindow& window, GtkWidget* client) {
+  gtk_widget_add_events(client, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                    GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK);
+  connect(client, "button-press-event", on_button_press, &window);
+  connect(client, "button-release-event", on_button_release, &window);
+  connect(client, "motion-notify-event", on_motion, &window);
+  connect(client, "scroll-event", on_scroll, &window);
+}
+
+void connect_key_input(BackendWindow& window, GtkWidget* toplevel) {
+  connect(toplevel, "key-press-event", on_key_press, &window);
+  connect(toplevel, "key-release-event", on_key_release, &window);
+  connect(toplevel, "focus-out-event", on_focus_out, &window);
+}
+
+}  // namespace vesk::desktop::gtk

@@ -1,0 +1,78 @@
+#pragma once
+
+// Message numbers, hit-test answers, system commands and virtual-key codes. The values are those
+// the window procedure, the key table and the click queues are indexed by; keep them as they are.
+
+namespace vesk::desktop {
+
+inline constexpr unsigned WM_NULL = 0x0000;
+inline constexpr unsigned WM_DESTROY = 0x0002;
+inline constexpr unsigned WM_PAINT = 0x000F;
+inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_QUIT = 0x0012;
+inline constexpr unsigned WM_NCHITTEST = 0x0084;
+inline constexpr unsigned WM_KEYDOWN = 0x0100;
+inline constexpr unsigned WM_KEYUP = 0x0101;
+inline constexpr unsigned WM_CHAR = 0x0102;
+inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
+inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
+inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+inline constexpr unsigned WM_LBUTTONUP = 0x0202;
+inline constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr unsigned WM_RBUTTONDOWN = 0x0204;
+inline constexpr unsigned WM_RBUTTONUP = 0x0205;
+inline constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
+inline constexpr unsigned WM_MBUTTONUP = 0x0208;
+inline constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
+
+inline constexpr int HTNOWHERE = 0;
+inline constexpr int HTCLIENT = 1;
+inline constexpr int HTCAPTION = 2;
+inline constexpr int HTBORDER = 18;
+
+inline constexpr unsigned SC_MINIMIZE = 0xF020;
+inline constexpr unsigned SC_CLOSE = 0xF060;
+inline constexpr unsigned SC_KEYMENU = 0xF100;
+
+inline constexpr unsigned VK_BACK = 0x08;
+inline constexpr unsigned VK_TAB = 0x09;
+inline constexpr unsigned VK_CLEAR = 0x0C;
+inline constexpr unsigned VK_RETURN = 0x0D;
+inline constexpr unsigned VK_SHIFT = 0x10;
+inline constexpr unsigned VK_CONTROL = 0x11;
+inline constexpr unsigned VK_MENU = 0x12;
+inline constexpr unsigned VK_ESCAPE = 0x1B;
+inline constexpr unsigned VK_SPACE = 0x20;
+inline constexpr unsigned VK_PRIOR = 0x21;
+inline constexpr unsigned VK_NEXT = 0x22;
+inline constexpr unsigned VK_END = 0x23;
+inline constexpr unsigned VK_HOME = 0x24;
+inline constexpr unsigned VK_LEFT = 0x25;
+inline constexpr unsigned VK_UP = 0x26;
+inline constexpr unsigned VK_RIGHT = 0x27;
+inline constexpr unsigned VK_DOWN = 0x28;
+inline constexpr unsigned VK_INSERT = 0x2D;
+inline constexpr unsigned VK_DELETE = 0x2E;
+inline constexpr unsigned VK_APPS = 0x5D;
+inline constexpr unsigned VK_F1 = 0x70;
+inline constexpr unsigned VK_F2 = 0x71;
+inline constexpr unsigned VK_F3 = 0x72;
+inline constexpr unsigned VK_F4 = 0x73;
+inline constexpr unsigned VK_F5 = 0x74;
+inline constexpr unsigned VK_F6 = 0x75;
+inline constexpr unsigned VK_F7 = 0x76;
+inline constexpr unsigned VK_F8 = 0x77;
+inline constexpr unsigned VK_F9 = 0x78;
+inline constexpr unsigned VK_F10 = 0x79;
+inline constexpr unsigned VK_F11 = 0x7A;
+inline constexpr unsigned VK_F12 = 0x7B;
+
+// lParam of mouse and hit-test messages: x in the low 16 bits, y in the high 16 bits.
+constexpr long make_point_param(int x, int y) {
+  return static_cast<long>((static_cast<unsigned long>(static_cast<unsigned short>(y)) << 16) |
+                           static_cast<unsigned short>(x));
+}
+
+}  // namespace vesk::desktop

@@ -1,0 +1,191 @@
+#include "platform/desktop/queue.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/desktop/backend.h"
+#include "platform/desktop/messages.h"
+#include "platform/desktop/thread_queue.h"
+#include "platform/desktop/window_state.h"
+
+namespace vesk::desktop {
+
+namespace detail {
+
+namespace {
+
+// Answers every waiting sender whose message is for `window` (all of them when null) with 0.
+// Called with the queue's mutex held, which the senders wait with.
+void abandon_sends(ThreadQueue& queue, const Window* window) {
+  std::erase_if(queue.sent, [&](SentMessage* sent) {
+    if (window && sent->message.window != window) return false;
+    sent->result = 0;
+    sent->done = true;
+    sent->done_cv.notify_one();
+    return true;
+  });
+}
+
+}  // namespace
+
+void end_thread(ThreadQueue& queue) {
+  std::vector<Window*> windows;
+  {
+    std::lock_guard lock(queue.mutex);
+    windows = queue.windows;
+  }
+  for (Window* window : windows) destroy_window(window);
+  std::lock_guard lock(queue.mutex);
+  queue.ended = true;
+  queue.posted.clear();
+  queue.quit_code.reset();
+  abandon_sends(queue, nullptr);
+}
+
+bool retire_window(Window& window) {
+  WindowAccess::State& st = WindowAccess::state(window);
+  ThreadQueue& queue = *st.owner;
+  std::lock_guard lock(queue.mutex);
+  {
+    std::lock_guard window_lock(st.mutex);
+    if (!st.alive.load(std::memory_order_relaxed)) return false;
+    st.alive.store(false, std::memory_order_release);
+    st.update_region = {};
+    st.painting = false;
+  }
+  st.painted.notify_all();
+  std::erase_if(queue.posted,
+                [&](const QueuedItem& item) { return item.message.window == &window; });
+  abandon_sends(queue, &window);
+  std::erase(queue.windows, &window);
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::QueuedItem;
+using detail::SentMessage;
+using detail::ThreadQueue;
+
+// Queues an item for the window's owner unless the window is dead.
+void post_item(Window* window, QueuedItem item) {
+  if (!window) return;
+  WindowAccess::State& st = WindowAccess::state(*window);
+  ThreadQueue& queue = *st.owner;
+  std::lock_guard lock(queue.mutex);
+  if (!st.alive.load(std::memory_order_relaxed) || queue.ended) return;
+  queue.posted.push_back(item);
+  queue.wake.notify_one();
+}
+
+void handle_frame_press(const QueuedItem& item) {
+  Window* window = item.message.window;
+  if (!window->alive()) return;
+  const Result hit =
+      dispatch_message({window, WM_NCHITTEST, 0, make_point_param(item.screen.x, item.screen.y)});
+  if (hit == HTCAPTION && window->alive())
+    backend().begin_move_drag(*window, item.screen, item.time);
+}
+
+// The first live window of the queue with something to paint. Called with the queue's mutex.
+Window* window_needing_paint(const ThreadQueue& queue) {
+  for (Window* window : queue.windows) {
+    const WindowAccess::State& st = WindowAccess::state(*window);
+    std::lock_guard lock(st.mutex);
+    if (!st.update_region.empty()) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void post_message(Window* window, unsigned message, WParam wparam, LParam lparam) {
+  QueuedItem item;
+  item.message = {window, message, wparam, lparam};
+  post_item(window, item);
+}
+
+void post_frame_press(Window* window, Point screen, std::uint32_t time) {
+  QueuedItem item;
+  item.message = {window, WM_NCHITTEST, 0, 0};
+  item.frame_press = true;
+  item.screen = screen;
+  item.time = time;
+  post_item(window, item);
+}
+
+Result send_message(Window* window, unsigned message, WParam wparam, LParam lparam) {
+  if (!window || !window->alive()) return 0;
+  WindowAccess::State& st = WindowAccess::state(*window);
+  ThreadQueue& queue = *st.owner;
+  if (&queue == detail::current_queue_if_any())
+    return dispatch_message({window, message, wparam, lparam});
+
+  SentMessage sent;
+  sent.message = {window, message, wparam, lparam};
+  std::unique_lock lock(queue.mutex);
+  if (!st.alive.load(std::memory_order_relaxed) || queue.ended) return 0;
+  queue.sent.push_back(&sent);
+  queue.wake.notify_one();
+  // The owner, a destroy_window or the end of the owner thread sets `done`.
+  sent.done_cv.wait(lock, [&] { return sent.done; });
+  return sent.result;
+}
+
+bool get_message(Message& message) {
+  ThreadQueue& queue = detail::current_queue();
+  std::unique_lock lock(queue.mutex);
+  for (;;) {
+    if (!queue.sent.empty()) {
+      SentMessage* sent = queue.sent.front();
+      queue.sent.pop_front();
+      lock.unlock();
+      const Result result = dispatch_message(sent->message);
+      lock.lock();
+      sent->result = result;
+      sent->done = true;
+      // Still under the mutex: the sender cannot wake and leave (freeing `sent`) before this.
+      sent->done_cv.notify_one();
+      continue;
+    }
+    if (!queue.posted.empty()) {
+      const QueuedItem item = queue.posted.front();
+      queue.posted.pop_front();
+      if (item.frame_press) {
+        lock.unlock();
+        handle_frame_press(item);
+        lock.lock();
+        continue;
+      }
+      message = item.message;
+      return true;
+    }
+    if (queue.quit_code) {
+      message = {nullptr, WM_QUIT, static_cast<WParam>(*queue.quit_code), 0};
+      queue.quit_code.reset();
+      return false;
+    }
+    if (Window* window = window_needing_paint(queue)) {
+      message = {window, WM_PAINT, 0, 0};
+      return true;
+    }
+    queue.wake.wait(lock);
+  }
+}
+
+Result dispatch_message(const Message& message) {
+  if (!message.window || !message.window->alive()) return 0;
+  return WindowAccess::state(*message.window)
+      .procedure(message.window, message.message, message.wparam, message.lparam);
+}
+
+void post_quit_message(int code) {
+  ThreadQueue& queue = detail::current_queue();
+  std::lock_guard lock(queue.mutex);
+  queue.quit_code = code;
+}
+
+}  // namespace vesk::desktop

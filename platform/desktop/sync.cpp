@@ -1,0 +1,53 @@
+#include "platform/desktop/sync.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/desktop/window.h"
+
+namespace vesk::desktop {
+
+void AutoResetEvent::set() {
+  {
+    std::lock_guard lock(mutex_);
+    signalled_ = true;
+  }
+  cv_.notify_one();
+}
+
+bool AutoResetEvent::wait_for(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!cv_.wait_for(lock, timeout, [this] { return signalled_; })) return false;
+  signalled_ = false;
+  return true;
+}
+
+void AutoResetEvent::wait() {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [this] { return signalled_; });
+  signalled_ = false;
+}
+
+bool start_thread(std::function<void()> body, std::uint32_t* thread_id) {
+  static std::atomic<std::uint32_t> next_id{1};
+  const std::uint32_t id = next_id.fetch_add(1, std::memory_order_relaxed);
+  // Stored before the thread runs, so a body that reads it through the caller sees it set.
+  if (thread_id) *thread_id = id;
+  try {
+    std::thread(std::move(body)).detach();
+  } catch (const std::system_error& e) {
+    set_last_error_text(e.code().message());
+    return false;
+  } catch (const std::bad_alloc&) {
+    set_last_error_text(std::strerror(ENOMEM));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vesk::desktop

@@ -1,0 +1,57 @@
+#pragma once
+
+// Internal to the desktop layer: one thread's message queue.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/desktop/queue.h"
+
+namespace vesk::desktop::detail {
+
+// A message that a thread is waiting on. It lives on the sender's stack, which stays put until
+// `done` is set under the owner queue's mutex.
+struct SentMessage {
+  Message message;
+  Result result = 0;
+  bool done = false;
+  std::condition_variable done_cv;  // waited on with the owner queue's mutex
+};
+
+// One entry of the posted queue: a message for get_message to return, or a frame press that
+// get_message handles itself (kept in the same queue so it stays in order with the input).
+struct QueuedItem {
+  Message message;
+  bool frame_press = false;
+  Point screen;
+  std::uint32_t time = 0;
+};
+
+struct ThreadQueue {
+  std::mutex mutex;
+  std::condition_variable wake;  // only the owner thread waits on it
+  std::deque<QueuedItem> posted;
+  std::deque<SentMessage*> sent;
+  std::vector<Window*> windows;  // the live windows this thread owns
+  std::optional<int> quit_code;
+  bool ended = false;  // the owner thread has ended: nothing is queued any more
+};
+
+// The calling thread's queue, made on first use and never destroyed.
+ThreadQueue& current_queue();
+// The calling thread's queue if it has one; never makes one.
+ThreadQueue* current_queue_if_any();
+
+// The owner thread is ending: its windows are destroyed, waiting senders get 0 and nothing is
+// queued to it any more.
+void end_thread(ThreadQueue& queue);
+
+// Owner thread: marks the window dead, drops its queued messages and answers 0 to every send
+// still waiting for it. False if it was dead already.
+bool retire_window(Window& window);
+
+}  // namespace vesk::desktop::detail

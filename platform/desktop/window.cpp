@@ -1,0 +1,107 @@
+#include "platform/desktop/window.h"
+
+#include <utility>
+
+#include "platform/desktop/backend.h"
+#include "platform/desktop/keep_reachable.h"
+#include "platform/desktop/window_state.h"
+
+namespace vesk::desktop {
+
+Window* WindowAccess::make(const WindowParams& params, detail::ThreadQueue& owner,
+                           WindowProcedure procedure) {
+  // The screen first: when it cannot be had, nothing else was made.
+  raster::Bitmap screen(params.width, params.height);
+  auto* window = new Window;
+  detail::keep_reachable(window);
+  window->params_ = params;
+  window->screen_ = std::move(screen);
+  window->state_ = new State;
+  detail::keep_reachable(window->state_);
+  window->state_->owner = &owner;
+  window->state_->procedure = procedure;
+  return window;
+}
+
+bool Window::alive() const {
+  return state_->alive.load(std::memory_order_acquire);
+}
+
+// Release and acquire: whatever the pointer leads to was written before it was stored.
+void Window::set_user_data(void* data) {
+  state_->user_data.store(data, std::memory_order_release);
+}
+void* Window::user_data() const {
+  return state_->user_data.load(std::memory_order_acquire);
+}
+
+void Window::append_menu_item(unsigned id, std::string text) {
+  std::lock_guard lock(state_->mutex);
+  state_->menu.push_back({id, std::move(text)});
+}
+
+void Window::append_menu_separator() {
+  std::lock_guard lock(state_->mutex);
+  state_->menu.push_back({});
+}
+
+std::vector<MenuEntry> Window::menu() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->menu;
+}
+
+void Window::invalidate(const std::optional<Rect>& client_rect_to_add) {
+  const Rect client = client_rect(params_);
+  const Rect added = client_rect_to_add ? client_rect_to_add->intersected(client) : client;
+  if (added.empty()) return;
+  State& st = *state_;
+  bool was_empty = false;
+  {
+    std::lock_guard lock(st.mutex);
+    if (!st.alive.load(std::memory_order_relaxed)) return;
+    was_empty = st.update_region.empty();
+    st.update_region = st.update_region.united(added);
+  }
+  // Only the change from nothing to paint needs the owner's attention; later additions are
+  // picked up by the same paint. Notifying under the queue's mutex cannot miss an owner that
+  // has just found nothing to do: it holds that mutex until it waits.
+  if (was_empty) {
+    std::lock_guard lock(st.owner->mutex);
+    st.owner->wake.notify_one();
+  }
+}
+
+Rect Window::update_region() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->update_region;
+}
+
+PaintContext Window::begin_paint() {
+  State& st = *state_;
+  std::lock_guard lock(st.mutex);
+  PaintContext paint{&screen_, st.update_region};
+  st.update_region = {};
+  if (st.alive.load(std::memory_order_relaxed)) st.painting = true;
+  return paint;
+}
+
+void Window::end_paint(const PaintContext& paint) {
+  State& st = *state_;
+  if (alive() && !paint.rect.empty()) backend().present(*this, paint.rect);
+  {
+    std::lock_guard lock(st.mutex);
+    st.painting = false;
+  }
+  st.painted.notify_all();
+}
+
+bool Window::wait_until_painted(std::chrono::milliseconds timeout) const {
+  State& st = *state_;
+  std::unique_lock lock(st.mutex);
+  // A dead window will never paint; waiting for it would only run into the time-out.
+  return st.painted.wait_for(lock, timeout, [&] {
+    return !st.alive.load(std::memory_order_relaxed) || (st.update_region.empty() && !st.painting);
+  });
+}
+
+}  // namespace vesk::desktop

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/raster/bitmap.h"
+#include "platform/raster/geometry.h"
+
+namespace vesk::desktop {
+
+using raster::Point;
+using raster::Rect;
+
+class Window;
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using Result = std::intptr_t;
+using WindowProcedure = Result (*)(Window* window, unsigned message, WParam wparam, LParam lparam);
+
+struct WindowParams {
+  std::string title;
+  bool titled = true;  // false: no caption, a thin frame that drags the window
+  int left = 0;        // outer top-left corner on the screen
+  int top = 0;
+  int width = 0;  // client area
+  int height = 0;
+};
+
+// One entry of a window's system menu; id 0 with empty text is a separator.
+struct MenuEntry {
+  unsigned id = 0;
+  std::string text;
+  bool separator() const { return id == 0 && text.empty(); }
+  friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// What begin_paint hands out: the window's screen bitmap and the client rectangle to repaint.
+struct PaintContext {
+  raster::Bitmap* screen = nullptr;
+  Rect rect;
+};
+
+class BackendWindow;  // a backend's own state for one window
+
+// A window, created on and owned by one thread, whose queue receives its messages. Window
+// objects are never freed: destroy_window releases their resources and marks them dead, so a
+// handle that another thread still holds stays safe to pass to post_message or invalidate.
+class Window {
+ public:
+  const WindowParams& params() const { return params_; }
+  bool alive() const;
+
+  // The user-data slot: one pointer, read without any search.
+  void set_user_data(void* data);
+  void* user_data() const;
+
+  // System menu entries, appended after the window system's own (Minimize, Close).
+  void append_menu_item(unsigned id, std::string text);
+  void append_menu_separator();
+  std::vector<MenuEntry> menu() const;
+
+  // Any thread. Adds a client rectangle (nullopt: the whole client area) to the update region,
+  // cut to the client area; the owner thread gets one paint for the union of everything added
+  // before it paints.
+  void invalidate(const std::optional<Rect>& client_rect);
+  Rect update_region() const;
+
+  // Owner thread. begin_paint takes the update region (leaving it empty); end_paint shows
+  // the painted rectangle of the screen bitmap.
+  PaintContext begin_paint();
+  void end_paint(const PaintContext& paint);
+
+  // The client-size bitmap of what the window shows. Written by the owner thread between
+  // begin_paint and end_paint.
+  raster::Bitmap& screen() { return screen_; }
+  const raster::Bitmap& screen() const { return screen_; }
+
+  // Any thread: waits until the update region is empty and no paint is in progress. For tests
+  // and for callers that must know the screen is current. False on time-out.
+  bool wait_until_painted(std::chrono::milliseconds timeout) const;
+
+  BackendWindow* backend_window() const { return backend_window_; }
+  void set_backend_window(BackendWindow* w) { backend_window_ = w; }
+
+ private:
+  friend class WindowAccess;
+  Window() = default;
+
+  struct State;
+  State* state_ = nullptr;  // the queue, procedure, locks and flags (window.cpp)
+  WindowParams params_;
+  raster::Bitmap screen_;
+  BackendWindow* backend_window_ = nullptr;
+};
+
+// Creates a window owned by the calling thread. Null on failure, with last_error_text() set.
+Window* create_window(const WindowParams& params, WindowProcedure procedure);
+void show_window(Window* window);
+// Paints the window at once if its update region is not empty.
+void update_window(Window* window);
+// Owner thread: hides the window and releases its resources; messages for it are dropped.
+void destroy_window(Window* window);
+
+// The text of the calling thread's last failure of a desktop call (strerror or the toolkit's).
+const std::string& last_error_text();
+void set_last_error_text(std::string text);
+
+}  // namespace vesk::desktop

@@ -1,0 +1,48 @@
+#pragma once
+
+// Internal to the desktop layer: what a Window keeps besides its parameters and screen.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "platform/desktop/thread_queue.h"
+#include "platform/desktop/window.h"
+
+namespace vesk::desktop {
+
+struct Window::State {
+  detail::ThreadQueue* owner = nullptr;  // fixed at creation
+  WindowProcedure procedure = nullptr;   // fixed at creation
+  std::atomic<void*> user_data{nullptr};
+  // Written under both `owner->mutex` and `mutex`, so a reader holding either sees it settled.
+  std::atomic<bool> alive{true};
+
+  // Guards the update region, the painting flag and the menu.
+  mutable std::mutex mutex;
+  mutable std::condition_variable painted;  // update region empty and no paint in progress
+  Rect update_region;
+  bool painting = false;
+  std::vector<MenuEntry> menu;
+};
+
+// The desktop layer's access to a Window's private parts.
+class WindowAccess {
+ public:
+  using State = Window::State;
+
+  // A new window owned by `owner`, kept reachable for the life of the process. Throws
+  // std::bad_alloc or std::length_error when the screen bitmap cannot be made.
+  static Window* make(const WindowParams& params, detail::ThreadQueue& owner,
+                      WindowProcedure procedure);
+  static Window::State& state(const Window& window) { return *window.state_; }
+  static void release_screen(Window& window) { window.screen_ = raster::Bitmap(); }
+};
+
+// The client rectangle in client coordinates; empty for sizes of 0 or less.
+inline Rect client_rect(const WindowParams& params) {
+  return {0, 0, params.width > 0 ? params.width : 0, params.height > 0 ? params.height : 0};
+}
+
+}  // namespace vesk::desktop

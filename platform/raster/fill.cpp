@@ -1,0 +1,112 @@
+#include "platform/raster/fill.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "platform/raster/coords.h"
+#include "platform/raster/page.h"
+#include "platform/raster/span.h"
+
+namespace vesk::raster {
+
+Tile hatch_tile(Hatch hatch, Pixel line, Pixel space) {
+  Tile tile{};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool horizontal = y == 0;
+      const bool vertical = x == 0;
+      const bool rising = x + y == 7;  // '/': from bottom-left to top-right
+      const bool falling = x == y;     // '\'
+      bool on = false;
+      switch (hatch) {
+        case Hatch::horizontal:
+          on = horizontal;
+          break;
+        case Hatch::rising:
+          on = rising;
+          break;
+        case Hatch::falling:
+          on = falling;
+          break;
+        case Hatch::cross:
+          on = horizontal || vertical;
+          break;
+        case Hatch::diagonal_cross:
+          on = rising || falling;
+          break;
+      }
+      tile[y * 8 + x] = on ? line : space;
+    }
+  }
+  return tile;
+}
+
+Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one) {
+  Tile tile{};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) tile[y * 8 + x] = (rows[y] >> (7 - x)) & 1 ? one : zero;
+  }
+  return tile;
+}
+
+void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
+  const auto width = static_cast<std::size_t>(area.width());
+  if (width == static_cast<std::size_t>(bitmap.width())) {  // whole rows: one run
+    fill_span(bitmap.scanline(area.top), width * static_cast<std::size_t>(area.height()), color);
+    return;
+  }
+  for (int y = area.top; y < area.bottom; ++y)
+    fill_span(bitmap.scanline(y) + area.left, width, color);
+}
+
+void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
+  if (std::all_of(tile.begin(), tile.end(), [&](Pixel p) { return p == tile[0]; })) {
+    fill_solid(bitmap, area, tile[0]);
+    return;
+  }
+  // One row of the area's width for each tile row it uses, already in the phase of area.left;
+  // every bitmap row is then a plain copy.
+  const auto width = static_cast<std::size_t>(area.width());
+  const int bands = static_cast<int>(std::min<std::int64_t>(area.height(), 8));
+  std::vector<Pixel> rows(width * static_cast<std::size_t>(bands));
+  for (int b = 0; b < bands; ++b) {
+    Pixel* row = rows.data() + static_cast<std::size_t>(b) * width;
+    const Pixel* tile_row = tile.data() + ((area.top + b) & 7) * 8;
+    const std::size_t head = std::min<std::size_t>(width, 8);
+    for (std::size_t i = 0; i < head; ++i) row[i] = tile_row[(area.left + static_cast<int>(i)) & 7];
+    for (std::size_t done = head; done < width;) {  // doubling copies keep the 8-pixel period
+      const std::size_t n = std::min(done, width - done);
+      std::memcpy(row + done, row, n * sizeof(Pixel));
+      done += n;
+    }
+  }
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::memcpy(bitmap.scanline(y) + area.left,
+                rows.data() + static_cast<std::size_t>((y - area.top) % bands) * width,
+                width * sizeof(Pixel));
+  }
+}
+
+void Page::fill_rect(Rect logical, const Brush& brush) {
+  const Rect64 visible = offset(logical, origin_).intersected(widen(drawable()));
+  if (visible.empty()) return;  // before narrowing: only a non-empty cut fits in int
+  const Rect area = narrow(visible);
+  const Pixel background = pixel_from_colorref(background_color_);
+  switch (brush.kind) {
+    case Brush::Kind::solid:
+      fill_solid(bitmap_, area, pixel_from_colorref(brush.color));
+      break;
+    case Brush::Kind::hatch:
+      fill_tiled(bitmap_, area,
+                 hatch_tile(brush.hatch, pixel_from_colorref(brush.color), background));
+      break;
+    case Brush::Kind::pattern:
+      fill_tiled(bitmap_, area,
+                 pattern_tile(brush.rows, pixel_from_colorref(text_color_), background));
+      break;
+  }
+}
+
+}  // namespace vesk::raster

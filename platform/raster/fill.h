@@ -1,0 +1,25 @@
+#pragma once
+
+// Internal: rectangle fills with solid colours and 8x8 tiles.
+
+#include <array>
+
+#include "platform/raster/bitmap.h"
+#include "platform/raster/brush.h"
+
+namespace vesk::raster {
+
+// 8x8 pixels, row by row: pixel (x, y) of the window takes tile[(y mod 8) * 8 + x mod 8].
+using Tile = std::array<Pixel, 64>;
+
+// The tile of a hatch: lines in `line`, spaces in `space`. Rows and columns mod 8: horizontal
+// y = 0; vertical (in cross) x = 0; rising x + y = 7; falling x = y; diagonal cross both diagonals.
+Tile hatch_tile(Hatch hatch, Pixel line, Pixel space);
+// The tile of a pattern brush: a 0 bit takes `zero`, a 1 bit `one`; bit 7 is the leftmost pixel.
+Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one);
+
+// `area` must lie inside the bitmap.
+void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color);
+void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile);
+
+}  // namespace vesk::raster

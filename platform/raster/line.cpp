@@ -1,0 +1,175 @@
+#include "platform/raster/line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+
+#include "platform/raster/page.h"
+#include "platform/raster/span.h"
+
+namespace vesk::raster {
+
+LineRaster::LineRaster(Point64 a, Point64 b) {
+  const std::int64_t dx = b.x - a.x;
+  const std::int64_t dy = b.y - a.y;
+  x_major_ = std::abs(dx) >= std::abs(dy);
+  const std::int64_t major_delta = x_major_ ? dx : dy;
+  const std::int64_t minor_delta = x_major_ ? dy : dx;
+  major0_ = x_major_ ? a.x : a.y;
+  minor0_ = x_major_ ? a.y : a.x;
+  major_sign_ = major_delta < 0 ? -1 : 1;
+  minor_sign_ = minor_delta < 0 ? -1 : 1;
+  length_ = std::abs(major_delta);
+  rise_ = std::abs(minor_delta);
+  // Halves round toward the smaller coordinate: down in steps when the minor axis grows.
+  bias_ = minor_sign_ > 0 ? -1 : 0;
+}
+
+// steps(i) = floor((2 i rise + length + bias) / (2 length)): round(i rise / length).
+LineRaster::Minor LineRaster::minor_at(std::int64_t i) const {
+  if (length_ == 0) return {};
+  const Int128 two_length = Int128{2} * length_;
+  const Int128 num = Int128{2} * i * rise_ + length_ + bias_;
+  const Int128 steps = num / two_length;
+  return {static_cast<std::int64_t>(steps), static_cast<std::int64_t>(num - steps * two_length)};
+}
+
+// Smallest i with steps(i) >= k, for 1 <= k <= rise.
+std::int64_t LineRaster::first_reaching(std::int64_t k) const {
+  const Int128 num = Int128{2} * length_ * k - length_ - bias_;
+  return static_cast<std::int64_t>(ceil_div(num, Int128{2} * rise_));
+}
+
+// Largest i with steps(i) <= k, for 0 <= k < rise.
+std::int64_t LineRaster::last_within(std::int64_t k) const {
+  const Int128 num = Int128{2} * length_ * (Int128{k} + 1) - length_ - bias_ - 1;
+  return static_cast<std::int64_t>(floor_div(num, Int128{2} * rise_));
+}
+
+Point64 LineRaster::pixel(std::int64_t i) const {
+  const std::int64_t major = major0_ + major_sign_ * i;
+  const std::int64_t minor = minor0_ + minor_sign_ * minor_at(i).steps;
+  return x_major_ ? Point64{major, minor} : Point64{minor, major};
+}
+
+std::optional<LineRaster::Range> LineRaster::visible(const Rect64& box) const {
+  if (box.empty()) return std::nullopt;
+  const std::int64_t major_min = x_major_ ? box.left : box.top;
+  const std::int64_t major_max = (x_major_ ? box.right : box.bottom) - 1;
+  const std::int64_t minor_min = x_major_ ? box.top : box.left;
+  const std::int64_t minor_max = (x_major_ ? box.bottom : box.right) - 1;
+
+  std::int64_t first = 0;
+  std::int64_t last = length_;
+  if (major_sign_ > 0) {
+    first = std::max(first, major_min - major0_);
+    last = std::min(last, major_max - major0_);
+  } else {
+    first = std::max(first, major0_ - major_max);
+    last = std::min(last, major0_ - major_min);
+  }
+  // The minor box edges as step counts from the start; steps run from 0 to rise.
+  const std::int64_t steps_min = minor_sign_ > 0 ? minor_min - minor0_ : minor0_ - minor_max;
+  const std::int64_t steps_max = minor_sign_ > 0 ? minor_max - minor0_ : minor0_ - minor_min;
+  if (first > last || steps_max < 0 || steps_min > rise_) return std::nullopt;
+  if (steps_min > 0) first = std::max(first, first_reaching(steps_min));
+  if (steps_max < rise_) last = std::min(last, last_within(steps_max));
+  if (first > last) return std::nullopt;
+  return Range{first, last};
+}
+
+namespace {
+
+// Bresenham state over a bitmap, as a pixel offset so that stepping past the last pixel of a
+// range never forms a pointer outside the bitmap.
+struct Walk {
+  Pixel* base;
+  std::ptrdiff_t offset;
+  std::ptrdiff_t major_step;
+  std::ptrdiff_t minor_step;
+  std::int64_t rem;
+  std::int64_t two_rise;
+  std::int64_t two_length;
+
+  // Branch-free steps (conditional moves): a sloped line takes its minor steps at irregular
+  // pixels, which a branch would mispredict about every other time, and the remainder's chain
+  // stays at add, subtract, select.
+  template <bool kPaint>
+  void run(std::int64_t count, Pixel color) {
+    for (; count > 0; --count) {
+      if constexpr (kPaint) base[offset] = color;
+      rem += two_rise;
+      const std::int64_t over = rem - two_length;
+      const std::int64_t step = ~(over >> 63);  // all ones when the minor step is due
+      rem = over >= 0 ? over : rem;
+      offset += major_step + (minor_step & step);
+    }
+  }
+};
+
+}  // namespace
+
+void LineRaster::draw(Bitmap& bitmap, Range range, Pixel color, const DashPattern& dashes) const {
+  const std::int64_t count = range.last - range.first + 1;
+  const std::ptrdiff_t stride = bitmap.width();
+  // The first pixel and its remainder; a line starting on the page needs no division.
+  const Minor minor = range.first == 0 ? Minor{0, length_ + bias_} : minor_at(range.first);
+  const std::int64_t major = major0_ + major_sign_ * range.first;
+  const std::int64_t minor_coord = minor0_ + minor_sign_ * minor.steps;
+  const Point64 start = x_major_ ? Point64{major, minor_coord} : Point64{minor_coord, major};
+  if (dashes.solid() && rise_ == 0 && x_major_) {
+    const std::int64_t left = major_sign_ > 0 ? start.x : start.x - (count - 1);
+    fill_span(bitmap.scanline(static_cast<int>(start.y)) + left, static_cast<std::size_t>(count),
+              color);
+    return;
+  }
+  Walk walk{bitmap.data(),
+            static_cast<std::ptrdiff_t>(start.y * stride + start.x),
+            x_major_ ? major_sign_ : major_sign_ * stride,
+            x_major_ ? minor_sign_ * stride : minor_sign_,
+            minor.rem,
+            2 * rise_,
+            std::max<std::int64_t>(2 * length_, 1)};
+  if (dashes.solid()) {
+    walk.run<true>(count, color);
+    return;
+  }
+  DashRuns runs(dashes, range.first % dashes.period());
+  for (std::int64_t left = count; left > 0;) {
+    const std::int64_t n = std::min(runs.left(), left);
+    if (runs.on()) {
+      walk.run<true>(n, color);
+    } else {
+      walk.run<false>(n, color);
+    }
+    left -= n;
+    runs.next();
+  }
+}
+
+void draw_thin_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color,
+                    const DashPattern& dashes) {
+  const LineRaster line(a, b);
+  if (const auto range = line.visible(widen(drawable))) line.draw(bitmap, *range, color, dashes);
+}
+
+// Here rather than with the other page calls so that the whole path of a line, hot when a
+// program draws many short ones, is compiled together.
+void Page::line_to(Point to) {
+  // The line runs between the exact window points, which may lie beyond the int range; only
+  // the pixels that fall inside the drawable area are visited.
+  const Point64 from = offset(position_, origin_);
+  const Point64 end = offset(to, origin_);
+  position_ = to;
+  const Rect area = drawable();
+  if (area.empty()) return;
+  const Pixel color = pixel_from_colorref(pen_.color);
+  if (pen_.width <= 1) {  // widths 0 and below draw like 1
+    draw_thin_line(bitmap_, area, from, end, color, DashPattern(pen_.dashes, 1));
+  } else {
+    draw_wide_line(bitmap_, area, from, end, pen_.width, color,
+                   DashPattern(pen_.dashes, pen_.width));
+  }
+}
+
+}  // namespace vesk::raster

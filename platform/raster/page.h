@@ -1,0 +1,101 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <string_view>
+
+#include "platform/raster/bitmap.h"
+#include "platform/raster/brush.h"
+#include "platform/raster/font.h"
+#include "platform/raster/geometry.h"
+#include "platform/raster/pen.h"
+
+namespace vesk::raster {
+
+// Text alignment flags of a page; one horizontal and one vertical value are ORed.
+enum TextAlign : unsigned {
+  kAlignLeft = 0,
+  kAlignRight = 2,
+  kAlignCenter = 6,
+  kAlignTop = 0,
+  kAlignBottom = 8,
+  kAlignBaseline = 24,
+};
+
+// A drawing surface over a bitmap of its own, with the attributes a drawing call reads: pen,
+// brush, text and background colours (the background is opaque), clip rectangle, origin,
+// current position, text alignment and font.
+//
+// Coordinates given to drawing calls are logical: window = logical + origin, no scaling. The clip
+// rectangle is in window coordinates. Nothing outside the bitmap or the clip is ever written,
+// whatever int coordinates come in.
+class Page {
+ public:
+  Page() = default;
+  Page(int width, int height);
+
+  Bitmap& bitmap() { return bitmap_; }
+  const Bitmap& bitmap() const { return bitmap_; }
+  // Puts `b` under the page and returns the bitmap it replaces (a new page holds an empty one).
+  Bitmap select_bitmap(Bitmap b) {
+    std::swap(bitmap_, b);
+    return b;
+  }
+
+  // Selecting an attribute returns the one it replaces, as the caller may want to release it.
+  Pen select_pen(Pen pen);
+  const Pen& pen() const { return pen_; }
+  Brush select_brush(Brush brush);
+  const Brush& brush() const { return brush_; }
+  Font select_font(Font font);
+  const Font& font() const { return font_; }
+
+  ColorRef set_text_color(ColorRef c);
+  ColorRef text_color() const { return text_color_; }
+  ColorRef set_background_color(ColorRef c);
+  ColorRef background_color() const { return background_color_; }
+  unsigned set_text_align(unsigned flags);
+  unsigned text_align() const { return text_align_; }
+
+  // nullopt removes the clip (the whole bitmap is drawable).
+  void set_clip(std::optional<Rect> window_rect) { clip_ = window_rect; }
+  const std::optional<Rect>& clip() const { return clip_; }
+  // Returns the previous origin.
+  Point set_origin(Point window_point);
+  Point origin() const { return origin_; }
+
+  // Returns the previous position.
+  Point move_to(Point logical);
+  Point current_position() const { return position_; }
+
+  // Draws with the pen from the current position to `to`, which becomes the current position.
+  // A one-pixel pen covers both end points; dashes restart at the start of every line.
+  void line_to(Point to);
+  // Fills a logical rectangle with `brush`, its right column and bottom row excluded.
+  void fill_rect(Rect logical, const Brush& brush);
+  // Draws text at a logical point placed by the alignment flags, each character cell
+  // (advance x 16) filled with the background colour.
+  void text_out(Point logical, std::string_view text);
+
+  Point to_window(Point logical) const;
+  Point to_logical(Point window) const;
+  Rect to_window(Rect logical) const;
+  Rect to_logical(Rect window) const;
+
+ private:
+  // The window rectangle that may be written: the bitmap, cut by the clip.
+  Rect drawable() const;
+
+  Bitmap bitmap_;
+  Pen pen_ = white_pen();
+  Brush brush_ = white_brush();
+  Font font_ = Font::system();
+  ColorRef text_color_ = 0x000000;
+  ColorRef background_color_ = 0xFFFFFF;
+  unsigned text_align_ = 0;
+  std::optional<Rect> clip_;
+  Point origin_;
+  Point position_;
+};
+
+}  // namespace vesk::raster

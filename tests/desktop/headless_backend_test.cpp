@@ -1,0 +1,65 @@
+#include "platform/desktop/headless/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop/headless_environment.h"
+#include "desktop/window_thread.h"
+
+namespace vesk::desktop {
+namespace {
+
+using testing::headless;
+using testing::ScopedWindow;
+using testing::test_params;
+
+TEST(HeadlessBackend, IsTheInstalledBackend) {
+  EXPECT_EQ(&backend(), headless_backend());
+  EXPECT_STREQ(backend().name(), "headless");
+  EXPECT_EQ(use_headless_backend(), headless_backend());  // a second call changes nothing
+  EXPECT_FALSE(install_backend(std::make_unique<HeadlessBackend>()));
+  EXPECT_EQ(&backend(), headless_backend());
+}
+
+TEST(HeadlessBackend, SaveAnswersComeInOrderThenCancel) {
+  headless().queue_save_answer("/tmp/a.bmp");
+  headless().queue_save_answer(std::nullopt);
+  headless().queue_save_answer("b.BMP");
+  const SaveFileRequest request;
+  EXPECT_EQ(backend().ask_save_file_name(request), "/tmp/a.bmp");
+  EXPECT_EQ(backend().ask_save_file_name(request), std::nullopt);
+  EXPECT_EQ(backend().ask_save_file_name(request), "b.BMP");
+  EXPECT_EQ(backend().ask_save_file_name(request), std::nullopt);  // nothing queued: cancelled
+}
+
+TEST(HeadlessBackend, MessageBoxIsKeptAndWrittenToStandardError) {
+  const std::size_t before = headless().message_box_texts().size();
+  ::testing::internal::CaptureStderr();
+  backend().message_box("Error", "The disk is full.");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: The disk is full.\n");
+  const auto texts = headless().message_box_texts();
+  ASSERT_EQ(texts.size(), before + 1);
+  EXPECT_EQ(texts.back(), "The disk is full.");
+}
+
+TEST(HeadlessBackend, WindowIsVisibleFromShowUntilDestroy) {
+  Window* w = create_window(test_params(10, 10), nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(headless().visible(*w));
+  show_window(w);
+  EXPECT_TRUE(headless().visible(*w));
+  backend().minimize_window(*w);
+  EXPECT_TRUE(headless().visible(*w));
+  destroy_window(w);
+  EXPECT_FALSE(headless().visible(*w));
+}
+
+TEST(HeadlessBackend, MoveDragsAreCounted) {
+  ScopedWindow w(test_params(10, 10));
+  const std::size_t before = headless().move_drags();
+  backend().begin_move_drag(*w.get(), {1, 1}, 0);
+  backend().begin_move_drag(*w.get(), {2, 2}, 0);
+  EXPECT_EQ(headless().move_drags(), before + 2);
+}
+
+}  // namespace
+}  // namespace vesk::desktop

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "desktop/headless_environment.h"
+#include "desktop/window_thread.h"
+#include "platform/desktop/queue.h"
+
+namespace vesk::desktop {
+namespace {
+
+using testing::headless;
+using testing::kPatience;
+using testing::kTestMessage;
+using testing::ScopedWindow;
+using testing::test_params;
+using testing::WindowThread;
+
+// A window thread whose procedure paints each update rectangle in `colour` and keeps the
+// rectangles it was given.
+class PaintingWindow {
+ public:
+  PaintingWindow()
+      : thread_(test_params(640, 480), [this](Window* w, unsigned message, WParam, LParam) {
+          if (message != WM_PAINT) return std::optional<Result>{};
+          const PaintContext paint = w->begin_paint();
+          const Rect r = paint.rect.intersected(paint.screen->bounds());
+          for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) paint.screen->set(x, y, colour.load());
+          {
+            std::lock_guard lock(mutex_);
+            painted_.push_back(paint.rect);
+          }
+          w->end_paint(paint);
+          return std::optional<Result>(0);
+        }) {}
+
+  WindowThread& thread() { return thread_; }
+  Window* window() { return thread_.window(); }
+  std::vector<Rect> painted() {
+    std::lock_guard lock(mutex_);
+    return painted_;
+  }
+
+  std::atomic<raster::Pixel> colour{0};
+
+ private:
+  std::mutex mutex_;
+  std::vector<Rect> painted_;
+  WindowThread thread_;  // last: its thread ends before the members it uses go
+};
+
+TEST(Paint, ShownWindowPaintsItsWholeClientAreaOnce) {
+  PaintingWindow p;
+  EXPECT_EQ(p.painted(), (std::vector<Rect>{{0, 0, 640, 480}}));
+  EXPECT_TRUE(headless().visible(*p.window()));
+}
+
+TEST(Paint, ManyInvalidationsBeforeAPaintGiveOnePaintOfTheirUnion) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.thread().hold());
+  Rect expected;
+  for (int i = 0; i < 100000; ++i) {
+    const Rect r{i % 500 + 20, (i * 7) % 300 + 10, i % 500 + 23, (i * 7) % 300 + 12};
+    expected = expected.united(r);
+  }
+  std::thread invalidator([&] {
+    for (int i = 0; i < 100000; ++i)
+      p.window()->invalidate(
+          Rect{i % 500 + 20, (i * 7) % 300 + 10, i % 500 + 23, (i * 7) % 300 + 12});
+  });
+  invalidator.join();
+  EXPECT_EQ(p.window()->update_region(), expected);
+  p.thread().release();
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(p.thread().sync());
+  EXPECT_EQ(p.painted(), (std::vector<Rect>{{0, 0, 640, 480}, expected}));
+}
+
+TEST(Paint, InvalidationIsCutToTheClientArea) {
+  struct Case {
+    std::optional<Rect> added;
+    Rect region;
+  };
+  const Case cases[] = {
+      {Rect{10, 10, 20, 20}, {10, 10, 20, 20}},
+      {Rect{-5, -5, 10, 10}, {0, 0, 10, 10}},
+      {Rect{90, 40, 200, 200}, {90, 40, 100, 50}},
+      {Rect{100, 0, 120, 10}, {}},  // right of the client area
+      {Rect{0, -10, 10, 0}, {}},    // above it
+      {Rect{5, 5, 5, 9}, {}},       // no width
+      {Rect{20, 20, 10, 10}, {}},   // inverted
+      {Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 100, 50}},
+      {std::nullopt, {0, 0, 100, 50}},
+  };
+  ScopedWindow w(test_params(100, 50));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.added ? ::testing::PrintToString(*c.added) : "whole");
+    w->invalidate(c.added);
+    EXPECT_EQ(w->update_region(), c.region);
+    const PaintContext paint = w->begin_paint();
+    EXPECT_EQ(paint.rect, c.region);
+    EXPECT_EQ(paint.screen, &w->screen());
+    EXPECT_TRUE(w->update_region().empty());
+    w->end_paint(paint);
+  }
+}
+
+TEST(Paint, RegionIsTheBoundingRectangleOfEverythingAdded) {
+  ScopedWindow w(test_params(100, 50));
+  w->invalidate(Rect{0, 0, 10, 10});
+  w->invalidate(Rect{50, 20, 60, 30});
+  w->invalidate(Rect{200, 200, 300, 300});  // outside: no effect
+  EXPECT_EQ(w->update_region(), (Rect{0, 0, 60, 30}));
+}
+
+TEST(Paint, PaintComesAfterThePostedMessages) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.thread().hold());
+  p.window()->invalidate(Rect{0, 0, 1, 1});
+  post_message(p.window(), kTestMessage + 1, 0, 0);
+  post_message(p.window(), kTestMessage + 2, 0, 0);
+  p.thread().release();
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(p.thread().sync());
+  const std::vector<unsigned> expected = {WM_PAINT,  // the first one, of show_window
+                                          WindowThread::kHold,
+                                          kTestMessage + 1,
+                                          kTestMessage + 2,
+                                          WM_PAINT,
+                                          WindowThread::kSync};
+  EXPECT_EQ(p.thread().seen_numbers(), expected);
+}
+
+TEST(Paint, ScreenHoldsWhatTheProcedurePainted) {
+  PaintingWindow p;
+  p.colour = 0x123456;
+  p.window()->invalidate(Rect{10, 20, 30, 40});
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  const raster::Bitmap& screen = p.window()->screen();
+  EXPECT_EQ(screen.at(10, 20), 0x123456u);
+  EXPECT_EQ(screen.at(29, 39), 0x123456u);
+  EXPECT_EQ(screen.at(9, 20), 0u);
+  EXPECT_EQ(screen.at(30, 39), 0u);
+  EXPECT_EQ(screen.at(29, 40), 0u);
+}
+
+TEST(Paint, WaitUntilPaintedTimesOutWhileTheOwnerIsBusy) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.thread().hold());
+  p.window()->invalidate(Rect{0, 0, 5, 5});
+  EXPECT_FALSE(p.window()->wait_until_painted(std::chrono::milliseconds(50)));
+  p.thread().release();
+  EXPECT_TRUE(p.window()->wait_until_painted(kPatience));
+}
+
+// Counts its paints in the int its user-data slot points to.
+Result count_paints(Window* w, unsigned message, WParam wparam, LParam lparam) {
+  if (message == WM_PAINT) ++*static_cast<int*>(w->user_data());
+  return default_window_procedure(w, message, wparam, lparam);
+}
+
+TEST(Paint, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
+  int paints = 0;
+  ScopedWindow w(test_params(20, 20), count_paints);
+  w->set_user_data(&paints);
+  update_window(w.get());
+  EXPECT_EQ(paints, 0);
+  w->invalidate(Rect{0, 0, 5, 5});
+  update_window(w.get());  // no loop runs here: only a direct call paints
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(w->update_region().empty());
+}
+
+TEST(Paint, SizesOfZeroOrLessGiveAnEmptyScreen) {
+  for (auto [width, height] : {std::pair{0, 0}, {-5, 10}, {10, -1}, {INT_MIN, INT_MIN}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    ScopedWindow w(test_params(width, height));
+    ASSERT_NE(w.get(), nullptr);
+    EXPECT_TRUE(w->screen().empty());
+    show_window(w.get());
+    w->invalidate(std::nullopt);
+    EXPECT_TRUE(w->update_region().empty());
+    const PaintContext paint = w->begin_paint();
+    EXPECT_TRUE(paint.rect.empty());
+    w->end_paint(paint);
+  }
+}
+
+TEST(Paint, ScreenTooLargeForMemoryFailsTheCreation) {
+  set_last_error_text({});
+  EXPECT_EQ(create_window(test_params(INT_MAX, INT_MAX), nullptr), nullptr);
+  EXPECT_FALSE(last_error_text().empty());
+}
+
+TEST(Paint, DestroyedWindowReleasesItsScreenAndTakesNoInvalidation) {
+  Window* w = create_window(test_params(30, 30), nullptr);
+  ASSERT_NE(w, nullptr);
+  show_window(w);
+  EXPECT_TRUE(headless().visible(*w));
+  destroy_window(w);
+  EXPECT_FALSE(headless().visible(*w));
+  EXPECT_TRUE(w->screen().empty());
+  EXPECT_TRUE(w->update_region().empty());  // the paint show_window asked for is dropped
+  w->invalidate(Rect{0, 0, 5, 5});
+  EXPECT_TRUE(w->update_region().empty());
+  EXPECT_TRUE(w->wait_until_painted(std::chrono::milliseconds(0)));
+  destroy_window(w);  // twice is harmless
+}
+
+}  // namespace
+}  // namespace vesk::desktop

@@ -1,0 +1,178 @@
+#include "platform/desktop/queue.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop/headless_environment.h"
+#include "desktop/window_thread.h"
+
+namespace vesk::desktop {
+namespace {
+
+using testing::headless;
+using testing::kTestMessage;
+using testing::ScopedWindow;
+using testing::test_params;
+using testing::WindowThread;
+
+Result answer_caption(Window*, unsigned message, WParam, LParam) {
+  return message == WM_NCHITTEST ? HTCAPTION : 0;
+}
+
+// The calling thread's loop, one step: what get_message returned.
+struct Got {
+  bool more;
+  Message message;
+};
+Got next_message() {
+  Message m;
+  const bool more = get_message(m);
+  return {more, m};
+}
+
+TEST(Queue, PostedMessagesComeInOrderThenQuitThenPaint) {
+  ScopedWindow w(test_params(100, 100));
+  w->invalidate(Rect{1, 1, 2, 2});
+  post_message(w.get(), kTestMessage + 1, 1, 10);
+  post_message(w.get(), kTestMessage + 2, 2, -20);
+  post_quit_message(5);
+
+  Got a = next_message();
+  EXPECT_TRUE(a.more);
+  EXPECT_EQ(a.message, (Message{w.get(), kTestMessage + 1, 1, 10}));
+  Got b = next_message();
+  EXPECT_TRUE(b.more);
+  EXPECT_EQ(b.message, (Message{w.get(), kTestMessage + 2, 2, -20}));
+  Got quit = next_message();
+  EXPECT_FALSE(quit.more);
+  EXPECT_EQ(quit.message.message, WM_QUIT);
+  EXPECT_EQ(quit.message.wparam, 5u);
+  // The paint comes only once nothing else is queued, and the quit is not returned twice.
+  Got paint = next_message();
+  EXPECT_TRUE(paint.more);
+  EXPECT_EQ(paint.message, (Message{w.get(), WM_PAINT, 0, 0}));
+  EXPECT_EQ(w->update_region(), (Rect{1, 1, 2, 2}));  // the message alone does not validate
+}
+
+TEST(Queue, DestroyDropsQueuedMessagesOfThatWindowOnly) {
+  ScopedWindow doomed(test_params(10, 10));
+  ScopedWindow kept(test_params(10, 10));
+  post_message(doomed.get(), kTestMessage + 1, 0, 0);
+  post_message(kept.get(), kTestMessage + 2, 0, 0);
+  post_message(doomed.get(), kTestMessage + 3, 0, 0);
+  destroy_window(doomed.get());
+  post_message(doomed.get(), kTestMessage + 4, 0, 0);  // dead: dropped
+  post_quit_message(0);
+
+  Got first = next_message();
+  EXPECT_TRUE(first.more);
+  EXPECT_EQ(first.message, (Message{kept.get(), kTestMessage + 2, 0, 0}));
+  EXPECT_FALSE(next_message().more);
+  EXPECT_FALSE(doomed->alive());
+  EXPECT_TRUE(kept->alive());
+}
+
+TEST(Queue, QuitEndsTheWindowThreadsLoopWithItsCode) {
+  for (int code : {0, 42, -1}) {
+    WindowThread t(test_params(), [](Window*, unsigned message, WParam wparam, LParam) {
+      if (message == kTestMessage) post_quit_message(static_cast<int>(wparam));
+      return std::optional<Result>{};
+    });
+    post_message(t.window(), kTestMessage, static_cast<WParam>(code), 0);
+    EXPECT_EQ(t.join(), code);
+    // The window went with its thread.
+    EXPECT_FALSE(t.window()->alive());
+  }
+}
+
+TEST(Queue, UserDataSlotGivesBackThePointerOfEachWindow) {
+  ScopedWindow a(test_params(10, 10));
+  ScopedWindow b(test_params(10, 10));
+  EXPECT_EQ(a->user_data(), nullptr);
+  int record_a = 0;
+  int record_b = 0;
+  a->set_user_data(&record_a);
+  b->set_user_data(&record_b);
+  EXPECT_EQ(a->user_data(), &record_a);
+  EXPECT_EQ(b->user_data(), &record_b);
+}
+
+TEST(Queue, InjectedInputReachesTheProcedureInOrder) {
+  WindowThread t;
+  const std::vector<Message> input = {
+      {t.window(), WM_KEYDOWN, VK_LEFT, 0x014B0001},
+      {t.window(), WM_MOUSEMOVE, 0, make_point_param(5, 6)},
+      {t.window(), WM_CHAR, 'a', 1},
+      {t.window(), WM_LBUTTONDOWN, 1, make_point_param(7, 8)},
+      {t.window(), WM_LBUTTONUP, 0, make_point_param(7, 8)},
+      {t.window(), WM_KEYDOWN, VK_F9, 0x00430001},
+      {t.window(), WM_RBUTTONDBLCLK, 2, make_point_param(-1, -2)},
+  };
+  for (const Message& m : input) headless().inject(m.window, m.message, m.wparam, m.lparam);
+  ASSERT_TRUE(t.sync());
+
+  std::vector<Message> got;
+  for (const Message& m : t.seen())
+    if (m.message != WM_PAINT && m.message != WindowThread::kSync) got.push_back(m);
+  EXPECT_EQ(got, input);
+}
+
+TEST(Queue, FramePressOnTheCaptionStartsAMoveDrag) {
+  struct Case {
+    Result hit;
+    std::size_t drags;
+  };
+  for (const Case c : {Case{HTCAPTION, 1}, Case{HTCLIENT, 0}, Case{HTBORDER, 0}}) {
+    SCOPED_TRACE(c.hit);
+    WindowThread t(test_params(), [&](Window*, unsigned message, WParam, LParam) {
+      return message == WM_NCHITTEST ? std::optional<Result>(c.hit) : std::nullopt;
+    });
+    const std::size_t before = headless().move_drags();
+    post_frame_press(t.window(), {100, -200}, 1234);
+    ASSERT_TRUE(t.sync());
+    EXPECT_EQ(headless().move_drags() - before, c.drags);
+    const auto seen = t.seen();
+    const auto hit = std::find_if(seen.begin(), seen.end(),
+                                  [](const Message& m) { return m.message == WM_NCHITTEST; });
+    ASSERT_NE(hit, seen.end());
+    EXPECT_EQ(hit->lparam, make_point_param(100, -200));
+  }
+}
+
+TEST(Queue, FramePressIsHandledInsideGetMessage) {
+  ScopedWindow w(test_params(10, 10), answer_caption);
+  const std::size_t before = headless().move_drags();
+  post_frame_press(w.get(), {1, 2}, 0);
+  post_quit_message(3);
+  // Never returned as a message of its own: the quit comes next.
+  Got got = next_message();
+  EXPECT_FALSE(got.more);
+  EXPECT_EQ(got.message.wparam, 3u);
+  EXPECT_EQ(headless().move_drags(), before + 1);
+}
+
+TEST(Queue, FramePressOnADeadWindowDoesNothing) {
+  Window* w = create_window(test_params(10, 10), answer_caption);
+  ASSERT_NE(w, nullptr);
+  destroy_window(w);
+  const std::size_t before = headless().move_drags();
+  post_frame_press(w, {1, 2}, 0);
+  post_quit_message(0);
+  EXPECT_FALSE(next_message().more);
+  EXPECT_EQ(headless().move_drags(), before);
+}
+
+TEST(Queue, SystemMenuEntriesKeepTheirOrder) {
+  ScopedWindow w(test_params(10, 10));
+  w->append_menu_separator();
+  w->append_menu_item(4, "Save image as...");
+  w->append_menu_item(1, "Print 2\" wide...");
+  w->append_menu_separator();
+  const std::vector<MenuEntry> expected = {
+      {0, ""}, {4, "Save image as..."}, {1, "Print 2\" wide..."}, {0, ""}};
+  EXPECT_EQ(w->menu(), expected);
+  EXPECT_TRUE(w->menu().front().separator());
+  EXPECT_FALSE(w->menu()[1].separator());
+}
+
+}  // namespace
+}  // namespace vesk::desktop

@@ -1,0 +1,72 @@
+#include "platform/desktop/sync.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "desktop/headless_environment.h"
+#include "desktop/window_thread.h"
+
+namespace vesk::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kPatience;
+
+TEST(AutoResetEvent, SeveralSetsBeforeAWaitShowAsOne) {
+  AutoResetEvent event;
+  event.set();
+  event.set();
+  event.set();
+  EXPECT_TRUE(event.wait_for(0ms));
+  EXPECT_FALSE(event.wait_for(0ms));
+}
+
+TEST(AutoResetEvent, WaitForTimesOutWhenNotSet) {
+  AutoResetEvent event;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(event.wait_for(30ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+}
+
+TEST(AutoResetEvent, SetOnAnotherThreadWakesTheWaiter) {
+  AutoResetEvent event;
+  AutoResetEvent back;
+  std::thread other([&] {
+    event.set();
+    EXPECT_TRUE(back.wait_for(kPatience));
+  });
+  event.wait();
+  back.set();
+  other.join();
+  EXPECT_FALSE(event.wait_for(0ms));  // the wait reset it
+}
+
+TEST(StartThread, RunsTheBodyAndHandsOutDistinctIds) {
+  // Shared with the detached threads, which may still be leaving set_value when the test ends.
+  std::vector<std::shared_ptr<std::promise<std::thread::id>>> ran;
+  std::set<std::uint32_t> ids;
+  std::uint32_t previous = 0;  // ids start at 1
+  for (int i = 0; i < 3; ++i) {
+    auto promise = ran.emplace_back(std::make_shared<std::promise<std::thread::id>>());
+    std::uint32_t id = 0;
+    ASSERT_TRUE(start_thread([promise] { promise->set_value(std::this_thread::get_id()); }, &id));
+    EXPECT_GT(id, previous);
+    previous = id;
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), ran.size());
+  for (auto& promise : ran) {
+    auto future = promise->get_future();
+    ASSERT_EQ(future.wait_for(kPatience), std::future_status::ready);
+    EXPECT_NE(future.get(), std::this_thread::get_id());
+  }
+}
+
+}  // namespace
+}  // namespace vesk::desktop

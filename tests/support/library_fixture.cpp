@@ -1,0 +1,84 @@
+#include "support/library_fixture.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/desktop/headless/headless_backend.h"
+#include "platform/desktop/messages.h"
+#include "vesk/graphics.h"
+
+namespace vesk::test {
+
+void LibraryTest::SetUpTestSuite() { ASSERT_NE(desktop::use_headless_backend(), nullptr); }
+
+void LibraryTest::TearDown() {
+  close_graph_window(-2);
+  if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_);
+}
+
+WindowRecord& LibraryTest::current() { return *lookup_window(nullptr); }
+
+raster::Page& LibraryTest::page(int index) {
+  return *current().page_dc[static_cast<std::size_t>(index)];
+}
+
+void LibraryTest::wait_painted() {
+  ASSERT_TRUE(current().window_handle->wait_until_painted(std::chrono::seconds(10)));
+}
+
+std::string LibraryTest::temp_path(const std::string& name) {
+  if (temp_dir_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vesk-test-XXXXXX").string();
+    temp_dir_ = ::mkdtemp(pattern.data());
+  }
+  return temp_dir_ + "/" + name;
+}
+
+namespace {
+
+std::mutex hold_mutex;
+std::condition_variable hold_cv;
+bool holding = false;
+bool held = false;
+
+void hold_in_handler(int, int) {
+  std::unique_lock lock(hold_mutex);
+  held = true;
+  hold_cv.notify_all();
+  hold_cv.wait(lock, [] { return !holding; });
+  held = false;
+}
+
+}  // namespace
+
+WindowThreadHold::WindowThreadHold() {
+  WindowRecord& record = *lookup_window(nullptr);
+  {
+    std::lock_guard lock(hold_mutex);
+    holding = true;
+  }
+  record.click_callback[0] = hold_in_handler;
+  desktop::headless_backend()->inject(record.window_handle, desktop::WM_MOUSEMOVE, 0,
+                                      desktop::make_point_param(1, 1));
+  std::unique_lock lock(hold_mutex);
+  hold_cv.wait(lock, [] { return held; });
+}
+
+WindowThreadHold::~WindowThreadHold() {
+  std::lock_guard lock(hold_mutex);
+  holding = false;
+  hold_cv.notify_all();
+}
+
+int count_pixels(const raster::Bitmap& b, raster::Rect r, raster::Pixel color) {
+  int n = 0;
+  r = r.intersected(b.bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += b.at(x, y) == color;
+  return n;
+}
+
+}  // namespace vesk::test
