@@ -1,7 +1,6 @@
 #include "graphics/window/window_list.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -39,9 +38,8 @@ raster::Page& lock_drawing_page(desktop::Window* window) {
 void unlock_pages(desktop::Window* window) { lookup_window(window)->page_mutex->unlock(); }
 
 void error_box(const char* text) {
-  const std::string message = text != nullptr ? text : desktop::last_error_text();
-  std::fprintf(stderr, "Error: %s\n", message.c_str());
-  desktop::backend().message_box("Error", message);
+  // The backend's box also puts the text on stderr, where a console program's user looks.
+  desktop::backend().message_box("Error", text != nullptr ? text : desktop::last_error_text());
 }
 
 }  // namespace vesk

@@ -38,7 +38,8 @@ class Backend {
   virtual int hit_test(Window& window, Point screen) = 0;
   virtual void begin_move_drag(Window& window, Point screen, std::uint32_t time) = 0;
 
-  // Blocking: return when the user has closed the box or dialog.
+  // Blocking: return when the user has closed the box or dialog. A message box also writes
+  // "caption: text" to stderr, so a console program's user sees it without a display.
   virtual void message_box(const std::string& caption, const std::string& text) = 0;
   virtual std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) = 0;
 };

@@ -80,32 +80,96 @@ std::optional<LineRaster::Range> LineRaster::visible(const Rect64& box) const {
 
 namespace {
 
-// Bresenham state over a bitmap, as a pixel offset so that stepping past the last pixel of a
-// range never forms a pointer outside the bitmap.
+// Where the minor steps fall, pixel by pixel: next() gives all ones when the pixel after the
+// current one is a minor step further, else 0. Both are branch-free, since a sloped line takes
+// its minor steps at irregular pixels, which a branch would often mispredict.
+
+// Exact: the Bresenham remainder, kept in [0, 2 length). Its chain is add, subtract, select.
+struct RemainderSteps {
+  std::int64_t rem;
+  std::int64_t two_rise;
+  std::int64_t two_length;
+
+  std::int64_t next() {
+    rem += two_rise;
+    const std::int64_t over = rem - two_length;
+    const std::int64_t due = ~(over >> 63);
+    rem = over >= 0 ? over : rem;
+    return due;
+  }
+};
+
+// The same remainder as a 64-bit binary fraction of 2 length, rounded up, whose wrap-around is
+// the minor step: a chain of one add. See fraction_steps for when it is exact.
+struct FractionSteps {
+  std::uint64_t fraction;
+  std::uint64_t increment;
+
+  std::int64_t next() {
+    const std::uint64_t sum = fraction + increment;
+    const std::int64_t due = -static_cast<std::int64_t>(sum < fraction);
+    fraction = sum;
+    return due;
+  }
+};
+
+// Pixel offsets rather than pointers, so that stepping past the last pixel of a range never
+// forms a pointer outside the bitmap.
+template <class Steps>
 struct Walk {
   Pixel* base;
   std::ptrdiff_t offset;
   std::ptrdiff_t major_step;
   std::ptrdiff_t minor_step;
-  std::int64_t rem;
-  std::int64_t two_rise;
-  std::int64_t two_length;
+  Steps steps;
 
-  // Branch-free steps (conditional moves): a sloped line takes its minor steps at irregular
-  // pixels, which a branch would mispredict about every other time, and the remainder's chain
-  // stays at add, subtract, select.
   template <bool kPaint>
   void run(std::int64_t count, Pixel color) {
     for (; count > 0; --count) {
       if constexpr (kPaint) base[offset] = color;
-      rem += two_rise;
-      const std::int64_t over = rem - two_length;
-      const std::int64_t step = ~(over >> 63);  // all ones when the minor step is due
-      rem = over >= 0 ? over : rem;
-      offset += major_step + (minor_step & step);
+      offset += major_step + (minor_step & steps.next());
     }
   }
 };
+
+template <class Steps>
+void walk_line(Walk<Steps> walk, std::int64_t first, std::int64_t count, Pixel color,
+               const DashPattern& dashes) {
+  if (dashes.solid()) {
+    walk.template run<true>(count, color);
+    return;
+  }
+  DashRuns runs(dashes, first % dashes.period());
+  for (std::int64_t left = count; left > 0;) {
+    const std::int64_t n = std::min(runs.left(), left);
+    if (runs.on()) {
+      walk.template run<true>(n, color);
+    } else {
+      walk.template run<false>(n, color);
+    }
+    left -= n;
+    runs.next();
+  }
+}
+
+// The fraction steps for `count` pixels from remainder `rem`, when they match the exact ones.
+// Rounding the fraction and its increment up puts the sum at most (k + 1) / 2^64 above the
+// exact value after k steps, while an exact value short of a whole number is short by at least
+// 1 / (2 length): so the two agree while 2 length x count <= 2^64. Only worth its two divisions
+// on longer runs; steep 45-degree lines (increment 2^64) keep the remainder.
+std::optional<FractionSteps> fraction_steps(std::int64_t rem, std::int64_t rise,
+                                            std::int64_t length, std::int64_t count) {
+  __extension__ typedef unsigned __int128 Unsigned128;
+  const Unsigned128 one = Unsigned128{1} << 64;
+  const auto two_length = static_cast<Unsigned128>(2 * length);
+  if (count < 64 || rise >= length || two_length * static_cast<Unsigned128>(count) > one) {
+    return std::nullopt;
+  }
+  const auto up = [&](Unsigned128 num) {
+    return static_cast<std::uint64_t>(((num << 64) + two_length - 1) / two_length);
+  };
+  return FractionSteps{up(static_cast<Unsigned128>(rem)), up(static_cast<Unsigned128>(2 * rise))};
+}
 
 }  // namespace
 
@@ -123,29 +187,49 @@ void LineRaster::draw(Bitmap& bitmap, Range range, Pixel color, const DashPatter
               color);
     return;
   }
-  Walk walk{bitmap.data(),
-            static_cast<std::ptrdiff_t>(start.y * stride + start.x),
-            x_major_ ? major_sign_ : major_sign_ * stride,
-            x_major_ ? minor_sign_ * stride : minor_sign_,
-            minor.rem,
-            2 * rise_,
-            std::max<std::int64_t>(2 * length_, 1)};
-  if (dashes.solid()) {
-    walk.run<true>(count, color);
-    return;
-  }
-  DashRuns runs(dashes, range.first % dashes.period());
-  for (std::int64_t left = count; left > 0;) {
-    const std::int64_t n = std::min(runs.left(), left);
-    if (runs.on()) {
-      walk.run<true>(n, color);
-    } else {
-      walk.run<false>(n, color);
-    }
-    left -= n;
-    runs.next();
+  const auto offset = static_cast<std::ptrdiff_t>(start.y * stride + start.x);
+  const std::ptrdiff_t major_step = x_major_ ? major_sign_ : major_sign_ * stride;
+  const std::ptrdiff_t minor_step = x_major_ ? minor_sign_ * stride : minor_sign_;
+  if (const auto fraction = fraction_steps(minor.rem, rise_, length_, count)) {
+    walk_line(Walk<FractionSteps>{bitmap.data(), offset, major_step, minor_step, *fraction},
+              range.first, count, color, dashes);
+  } else {
+    const RemainderSteps remainder{minor.rem, 2 * rise_, std::max<std::int64_t>(2 * length_, 1)};
+    walk_line(Walk<RemainderSteps>{bitmap.data(), offset, major_step, minor_step, remainder},
+              range.first, count, color, dashes);
   }
 }
+
+namespace {
+
+// A short solid line whose end points are both drawable, so that all of it is: the common case
+// of programs that draw curves as many short lines, without the clipping arithmetic.
+bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color) {
+  const Rect64 area = widen(drawable);
+  const auto inside = [&](Point64 p) {
+    return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
+  };
+  if (!inside(a) || !inside(b)) return false;
+  const std::int64_t dx = b.x - a.x;
+  const std::int64_t dy = b.y - a.y;
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  const std::int64_t length = x_major ? std::abs(dx) : std::abs(dy);
+  if (length >= 64) return false;  // long ones take the fixed-point steps
+  const std::int64_t rise = x_major ? std::abs(dy) : std::abs(dx);
+  const std::int64_t minor_delta = x_major ? dy : dx;
+  const std::ptrdiff_t stride = bitmap.width();
+  const std::ptrdiff_t x_step = dx < 0 ? -1 : 1;
+  const std::ptrdiff_t y_step = dy < 0 ? -stride : stride;
+  // Same rounding as LineRaster: halves toward the smaller coordinate.
+  const RemainderSteps steps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise,
+                             std::max<std::int64_t>(2 * length, 1)};
+  Walk<RemainderSteps> walk{bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x),
+                            x_major ? x_step : y_step, x_major ? y_step : x_step, steps};
+  walk.run<true>(length + 1, color);
+  return true;
+}
+
+}  // namespace
 
 void draw_thin_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color,
                     const DashPattern& dashes) {
@@ -165,7 +249,9 @@ void Page::line_to(Point to) {
   if (area.empty()) return;
   const Pixel color = pixel_from_colorref(pen_.color);
   if (pen_.width <= 1) {  // widths 0 and below draw like 1
-    draw_thin_line(bitmap_, area, from, end, color, DashPattern(pen_.dashes, 1));
+    const DashPattern dashes(pen_.dashes, 1);
+    if (dashes.solid() && draw_short_inside(bitmap_, area, from, end, color)) return;
+    draw_thin_line(bitmap_, area, from, end, color, dashes);
   } else {
     draw_wide_line(bitmap_, area, from, end, pen_.width, color,
                    DashPattern(pen_.dashes, pen_.width));

@@ -202,8 +202,13 @@ TEST(Line, RandomClippedLinesMatchReference) {
       for (int& e : dashes) e = uniform(0, 6);
       dashes[1] += 1;  // never all zero
     }
-    const Point a{uniform(-120, 160), uniform(-120, 160)};
-    const Point b{uniform(-120, 160), uniform(-120, 160)};
+    // A third of the lines lie on the page (short ones take a path of their own).
+    const bool on_page = n % 3 == 0;
+    const auto coord = [&](int o) {
+      return on_page ? uniform(0, kSize - 1) - o : uniform(-120, 160);
+    };
+    const Point a{coord(origin.x), coord(origin.y)};
+    const Point b{coord(origin.x), coord(origin.y)};
     SCOPED_TRACE(::testing::Message() << "line " << n << ": " << a << " to " << b << ", origin "
                                       << origin << ", dashes " << describe(dashes));
 
@@ -228,6 +233,50 @@ TEST(Line, RandomClippedLinesMatchReference) {
             << "at " << Point{x, y};
       }
     }
+  }
+}
+
+// Lines with long visible parts, which take the fixed-point stepping, against the reference
+// pixel by pixel along the line.
+TEST(Line, LongLinesMatchReference) {
+  const unsigned seed = test_seed();
+  std::cout << "seed " << seed << " (set VESK_TEST_SEED to replay)\n";
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::mt19937 rng(seed);
+  const auto uniform = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  const std::vector<std::vector<int>> arrays = {{16, 0}, {3, 4}, {0, 2, 1, 4, 0, 3, 0, 6}};
+  constexpr int kW = 320, kH = 240;
+  for (int n = 0; n < 400; ++n) {
+    Point a{uniform(-60, kW + 60), uniform(-60, kH + 60)};
+    Point b{uniform(-60, kW + 60), uniform(-60, kH + 60)};
+    if (n % 4 == 3) {  // from far outside the page, so that it is entered mid-line
+      const int k = uniform(2000, 200000);
+      a = {b.x - (b.x - a.x) * (k / 1000), b.y - (b.y - a.y) * (k / 1000)};
+    }
+    const Point origin = n % 3 == 0 ? Point{uniform(-20, 20), uniform(-20, 20)} : Point{0, 0};
+    const std::vector<int>& dashes = arrays[static_cast<std::size_t>(n) % arrays.size()];
+    SCOPED_TRACE(::testing::Message()
+                 << "line " << n << ": " << a << " to " << b << ", origin " << origin);
+    Page page = black_page(kW, kH);
+    page.set_origin(origin);
+    page.select_pen(dashed(dashes));
+    draw(page, a, b);
+
+    Bitmap expected(kW, kH);
+    const RefPoint wa{std::int64_t{a.x} + origin.x, std::int64_t{a.y} + origin.y};
+    const RefPoint wb{std::int64_t{b.x} + origin.x, std::int64_t{b.y} + origin.y};
+    const std::int64_t length = std::max(std::llabs(wb.x - wa.x), std::llabs(wb.y - wa.y));
+    for (std::int64_t i = 0; i <= length; ++i) {
+      const RefPoint p = test::line_pixel(wa, wb, i);
+      if (p.x >= 0 && p.x < kW && p.y >= 0 && p.y < kH && test::dash_covers(dashes, i)) {
+        expected.set(static_cast<int>(p.x), static_cast<int>(p.y), kInk);
+      }
+    }
+    ASSERT_TRUE(std::equal(expected.data(), expected.data() + kW * kH, page.bitmap().data()))
+        << ascii_art(page.bitmap(), page.bitmap().bounds(), kInk) << "expected\n"
+        << ascii_art(expected, expected.bounds(), kInk);
   }
 }
 

@@ -39,6 +39,25 @@ inline std::optional<std::int64_t> line_index(RefPoint a, RefPoint b, std::int64
   return owns ? std::optional<std::int64_t>(i) : std::nullopt;
 }
 
+// The pixel with index i along the line a->b (0 <= i <= the major length).
+inline RefPoint line_pixel(RefPoint a, RefPoint b, std::int64_t i) {
+  const bool x_major = std::llabs(b.x - a.x) >= std::llabs(b.y - a.y);
+  const std::int64_t u0 = x_major ? a.x : a.y, v0 = x_major ? a.y : a.x;
+  const std::int64_t du = x_major ? b.x - a.x : b.y - a.y;
+  const std::int64_t dv = x_major ? b.y - a.y : b.x - a.x;
+  const std::int64_t u = u0 + (du < 0 ? -i : i);
+  std::int64_t v = v0;
+  if (du != 0) {
+    // v = ceil(v* - 1/2) with v* = v0 + dv i / |du|: the nearest, a half going down.
+    const RefInt128 d = 2 * RefInt128{std::llabs(du)};
+    const RefInt128 n = RefInt128{2} * v0 * std::llabs(du) + RefInt128{2} * dv * i - std::llabs(du);
+    RefInt128 q = n / d;
+    if (n % d != 0 && n > 0) ++q;
+    v = static_cast<std::int64_t>(q);
+  }
+  return x_major ? RefPoint{u, v} : RefPoint{v, u};
+}
+
 // Whether a dash array (well formed: even count, entries >= 0, sum > 0) covers position i:
 // dash j starting at s covers s..s+d, repeating every sum of entries.
 inline bool dash_covers(const std::vector<int>& entries, std::int64_t i) {

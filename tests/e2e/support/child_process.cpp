@@ -183,8 +183,7 @@ CommandResult run_command(const std::vector<std::string>& argv, milliseconds tim
   child.close_input();
   const auto deadline = Clock::now() + timeout;
   result.output = child.read_to_end(timeout);
-  result.status = child.wait_exit(std::chrono::duration_cast<milliseconds>(
-                                      deadline - Clock::now()))
+  result.status = child.wait_exit(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()))
                       .value_or(-1);
   return result;
 }

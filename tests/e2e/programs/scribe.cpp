@@ -1,0 +1,103 @@
+// Draws on library windows as told: one command a line on standard input, each answered with
+// one line on standard output once it is done, so that a test knows where the program is.
+//   open W H LEFT TOP CLOSE_EXITS [TITLE]  -> "opened ID" (or "opened -1")
+//   color C | line X1 Y1 X2 Y2 | fill PATTERN C | bar L T R B | text X Y TEXT  -> "ok"
+//   save ID PATH     -> "saved" or "failed": the window's shown page as a BMP file
+//   painted ID       -> "painted" once the window has shown everything drawn so far
+//   point TITLE WHAT -> "point X Y" or "point none": see widget_point
+// At the end of its input it closes every window and ends with status 0.
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "graphics/window/window_list.h"
+#include "toolkit_inspect.h"
+#include "vesk/graphics.h"
+
+namespace {
+
+void answer(const std::string& line) {
+  std::cout << line << std::endl;
+}
+
+vesk::desktop::Window* window_of(int id) {
+  if (id < 0 || id >= vesk::windows_opened) return nullptr;
+  return vesk::window_handles[static_cast<std::size_t>(id)];
+}
+
+std::string rest_of(std::istringstream& in) {
+  std::string rest;
+  std::getline(in >> std::ws, rest);
+  return rest;
+}
+
+}  // namespace
+
+int main() {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "open") {
+      int w = 0, h = 0, left = 0, top = 0, close_exits = 0;
+      in >> w >> h >> left >> top >> close_exits;
+      const std::string title = rest_of(in);
+      answer("opened " + std::to_string(open_graph_window(w, h, title.c_str(), left, top, false,
+                                                          close_exits != 0)));
+    } else if (command == "color") {
+      int c = 0;
+      in >> c;
+      set_draw_color(c);
+      answer("ok");
+    } else if (command == "line") {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      in >> x1 >> y1 >> x2 >> y2;
+      draw_line(x1, y1, x2, y2);
+      answer("ok");
+    } else if (command == "fill") {
+      int pattern = 0, c = 0;
+      in >> pattern >> c;
+      select_fill(pattern, c);
+      answer("ok");
+    } else if (command == "bar") {
+      int l = 0, t = 0, r = 0, b = 0;
+      in >> l >> t >> r >> b;
+      fill_bar(l, t, r, b);
+      answer("ok");
+    } else if (command == "text") {
+      int x = 0, y = 0;
+      in >> x >> y;
+      draw_text_at(x, y, rest_of(in).c_str());
+      answer("ok");
+    } else if (command == "save") {
+      int id = 0;
+      in >> id;
+      const std::string path = rest_of(in);
+      vesk::desktop::Window* window = window_of(id);
+      const bool saved =
+          window != nullptr && save_image(path.c_str(), 0, 0, INT_MAX, INT_MAX, false,
+                                          reinterpret_cast<WindowHandle>(window));
+      answer(saved ? "saved" : "failed");
+    } else if (command == "painted") {
+      int id = 0;
+      in >> id;
+      vesk::desktop::Window* window = window_of(id);
+      const bool painted =
+          window != nullptr && window->wait_until_painted(std::chrono::seconds(10));
+      answer(painted ? "painted" : "not painted");
+    } else if (command == "point") {
+      std::string title, what;
+      in >> title >> what;
+      const auto p = vesk::e2e::widget_point(title, what);
+      answer(p ? "point " + std::to_string(p->x) + " " + std::to_string(p->y) : "point none");
+    } else {
+      answer("unknown command: " + command);
+    }
+  }
+  close_graph_window(-2);
+  return 0;
+}

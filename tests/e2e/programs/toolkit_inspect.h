@@ -1,0 +1,22 @@
+#pragma once
+
+// What the helper programs tell the tests about the widgets the toolkit thread shows. They ask
+// the toolkit thread itself, as every GTK call must run there.
+
+#include <optional>
+#include <string>
+
+#include "platform/raster/geometry.h"
+
+namespace vesk::e2e {
+
+// The entries of the system menu that is open: "Minimize|Close|-|..." ("-" for a separator),
+// or nullopt when no system menu is shown.
+std::optional<std::string> shown_system_menu();
+
+// The screen position of the centre of a widget of the window titled `title`: "menu" is the
+// menu button, "close" and "minimize" the header bar's buttons, "client" the client area's
+// top-left corner (not its centre).
+std::optional<raster::Point> widget_point(const std::string& title, const std::string& what);
+
+}  // namespace vesk::e2e
