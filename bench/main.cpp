@@ -1,5 +1,7 @@
 // Runs the raster benchmarks (five repetitions unless told otherwise) and prints, for each of
 // our paths, how many times faster it is than its baseline, from the medians of the same run.
+// CPU time, not wall time: the machines these run on are shared, and a preempted run says
+// nothing about the code.
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +20,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedCPUTime();
       } else if (medians_.count(name) == 0) {
-        single_[name] = run.GetAdjustedRealTime();  // used when there are no repetitions
+        single_[name] = run.GetAdjustedCPUTime();  // used when there are no repetitions
       }
     }
   }

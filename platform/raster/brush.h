@@ -7,6 +7,9 @@
 
 namespace vesk::raster {
 
+// Hatch lines lie on the window's 8-pixel grid: horizontal on rows y mod 8 = 0, vertical (in
+// cross) on columns x mod 8 = 0, rising (bottom-left to top-right) where (x + y) mod 8 = 7,
+// falling (top-left to bottom-right) where x mod 8 = y mod 8; diagonal_cross has both.
 enum class Hatch { horizontal, rising, falling, cross, diagonal_cross };
 
 // What a fill paints. Hatches draw one-pixel lines in `color` with the spaces in the page's
@@ -29,6 +32,8 @@ struct Brush {
 };
 
 // The stock white brush.
-inline Brush white_brush() { return Brush::solid(0xFFFFFF); }
+inline Brush white_brush() {
+  return Brush::solid(0xFFFFFF);
+}
 
 }  // namespace vesk::raster

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 #include "platform/raster/coords.h"
 #include "platform/raster/page.h"
@@ -66,25 +65,36 @@ void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
     fill_solid(bitmap, area, tile[0]);
     return;
   }
-  // One row of the area's width for each tile row it uses, already in the phase of area.left;
-  // every bitmap row is then a plain copy.
+  // The first eight rows in place: eight pixels from the tile in the phase of area.left, then
+  // copies that double the filled part (each a multiple of eight pixels, so the phase holds).
   const auto width = static_cast<std::size_t>(area.width());
   const int bands = static_cast<int>(std::min<std::int64_t>(area.height(), 8));
-  std::vector<Pixel> rows(width * static_cast<std::size_t>(bands));
   for (int b = 0; b < bands; ++b) {
-    Pixel* row = rows.data() + static_cast<std::size_t>(b) * width;
+    Pixel* row = bitmap.scanline(area.top + b) + area.left;
     const Pixel* tile_row = tile.data() + ((area.top + b) & 7) * 8;
     const std::size_t head = std::min<std::size_t>(width, 8);
     for (std::size_t i = 0; i < head; ++i) row[i] = tile_row[(area.left + static_cast<int>(i)) & 7];
-    for (std::size_t done = head; done < width;) {  // doubling copies keep the 8-pixel period
+    for (std::size_t done = head; done < width;) {
       const std::size_t n = std::min(done, width - done);
       std::memcpy(row + done, row, n * sizeof(Pixel));
       done += n;
     }
   }
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::memcpy(bitmap.scanline(y) + area.left,
-                rows.data() + static_cast<std::size_t>((y - area.top) % bands) * width,
+  // Every later row repeats the one eight rows up. Whole-width rows are one block in memory, so
+  // there too the filled part doubles, in few large copies.
+  const int height = static_cast<int>(area.height());
+  if (width == static_cast<std::size_t>(bitmap.width())) {
+    Pixel* block = bitmap.scanline(area.top);
+    for (int done = bands; done < height;) {
+      const int n = std::min(done, height - done);
+      std::memcpy(block + static_cast<std::size_t>(done) * width, block,
+                  static_cast<std::size_t>(n) * width * sizeof(Pixel));
+      done += n;
+    }
+    return;
+  }
+  for (int y = area.top + bands; y < area.bottom; ++y) {
+    std::memcpy(bitmap.scanline(y) + area.left, bitmap.scanline(y - 8) + area.left,
                 width * sizeof(Pixel));
   }
 }

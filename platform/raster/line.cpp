@@ -156,7 +156,7 @@ void walk_line(Walk<Steps> walk, std::int64_t first, std::int64_t count, Pixel c
 // Rounding the fraction and its increment up puts the sum at most (k + 1) / 2^64 above the
 // exact value after k steps, while an exact value short of a whole number is short by at least
 // 1 / (2 length): so the two agree while 2 length x count <= 2^64. Only worth its two divisions
-// on longer runs; steep 45-degree lines (increment 2^64) keep the remainder.
+// on longer runs; 45-degree lines (an increment of 2^64) keep the remainder.
 std::optional<FractionSteps> fraction_steps(std::int64_t rem, std::int64_t rise,
                                             std::int64_t length, std::int64_t count) {
   __extension__ typedef unsigned __int128 Unsigned128;

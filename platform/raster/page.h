@@ -1,13 +1,14 @@
 #pragma once
 
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/brush.h"
 #include "platform/raster/font.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/glyph_cache.h"
 #include "platform/raster/pen.h"
 
 namespace vesk::raster {
@@ -96,6 +97,7 @@ class Page {
   std::optional<Rect> clip_;
   Point origin_;
   Point position_;
+  GlyphCache glyph_cache_;  // glyphs in the current font and colours, made by text_out
 };
 
 }  // namespace vesk::raster

@@ -26,7 +26,15 @@ struct Pen {
   friend bool operator==(const Pen&, const Pen&) = default;
 };
 
+// Widths below 2 draw one-pixel lines (Bresenham: one pixel per step of the major axis, halves
+// rounded toward the smaller coordinate). A wider pen paints the pixels whose centres lie in a
+// rectangle `width` wide around each dash, reaching width / 2 beyond its ends; centres on a
+// left or top edge count, so even widths lean left and up. Dash positions are counted in pixels
+// along the major axis for every width.
+
 // The stock white pen: solid, one pixel wide.
-inline Pen white_pen() { return Pen{}; }
+inline Pen white_pen() {
+  return Pen{};
+}
 
 }  // namespace vesk::raster

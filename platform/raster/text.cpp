@@ -5,73 +5,68 @@
 
 #include "platform/raster/coords.h"
 #include "platform/raster/page.h"
+#include "platform/raster/span.h"
 
 namespace vesk::raster {
 namespace {
 
-// The four pixels of every 4-bit group, bit 0 leftmost: ink for a set bit, background for a
-// clear one. Glyph rows are written four pixels at a time, one 16-byte copy each.
-struct Quads {
-  std::array<Pixel, 64> pixels;  // group n at 4 n
-
-  Quads(Pixel ink, Pixel background) {
-    static constexpr auto kInkMask = [] {
-      std::array<Pixel, 64> mask{};
-      for (unsigned i = 0; i < 64; ++i) mask[i] = (i / 4 >> i % 4) & 1u ? ~0u : 0u;
-      return mask;
-    }();
-    const Pixel differ = ink ^ background;
-    for (unsigned i = 0; i < 64; ++i) pixels[i] = background ^ (differ & kInkMask[i]);
-  }
-  // Columns c..c+3 of a glyph row; bits past the row are clear.
-  const Pixel* columns(std::uint32_t row, int c) const { return &pixels[4 * ((row >> c) & 15u)]; }
-};
-
-// Writes glyph columns first..first+count-1 of each row, 4 <= count <= 16, with kMoves 16-byte
-// moves a row: groups of four from the left, the last one ending at the last column (it overlaps
-// the one before rather than passing the cell's edge). One instance per move count keeps the
-// loop free of per-row tests.
+// Copies `count` pixels, 4 to 16, of each of `rows` glyph rows (16 pixels apart) to bitmap
+// rows `stride` apart, with kMoves 16-byte moves a row: groups of four from the left, the last
+// one ending at the last pixel (it overlaps the one before rather than passing the cell's edge).
+// One instance per move count keeps the loop free of per-row tests.
 template <int kMoves>
-void put_rows(Pixel* out, std::ptrdiff_t stride, const std::uint16_t* rows,
-              const std::uint16_t* end, int first, int count, const Quads& quads) {
-  const int last = count - 4;
-  for (; rows != end; out += stride, ++rows) {
-    const std::uint32_t row = std::uint32_t{*rows} >> first;
-    for (int k = 0; k + 1 < kMoves; ++k) std::memcpy(out + 4 * k, quads.columns(row, 4 * k), 16);
-    std::memcpy(out + last, quads.columns(row, last), 16);
+void copy_rows(Pixel* out, std::ptrdiff_t stride, const Pixel* glyph, int rows, int count) {
+  // Row r by index, so that no pointer is formed past the last row.
+  const auto copy_row = [&](int r) {
+    Pixel* to = out + r * stride;
+    const Pixel* from = glyph + 16 * r;
+    for (int k = 0; k + 1 < kMoves; ++k) std::memcpy(to + 4 * k, from + 4 * k, 16);
+    std::memcpy(to + count - 4, from + count - 4, 16);
+  };
+  if (rows == Font::height) {  // the usual whole cell: a fixed count the compiler unrolls
+    for (int r = 0; r < Font::height; ++r) copy_row(r);
+  } else {
+    for (int r = 0; r < rows; ++r) copy_row(r);
   }
 }
 
-// One character cell (advance x Font::height, top-left at `cell`) cut to `clip`: ink where the
-// glyph has bits, background elsewhere, including any columns past the 16 a glyph row holds.
-void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, const Glyph& glyph,
-               const Quads& quads) {
+// One character cell (advance x Font::height, top-left at `cell`) cut to `clip`, from the
+// glyph's pixels (16 x 16); columns past the 16 of a glyph row are background.
+void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, int advance, const Pixel* glyph,
+               Pixel background) {
   const std::int64_t left = std::max(cell.x, clip.left);
-  const std::int64_t right = std::min(cell.x + glyph.advance, clip.right);
+  const std::int64_t right = std::min(cell.x + advance, clip.right);
   const std::int64_t top = std::max(cell.y, clip.top);
   const std::int64_t bottom = std::min(cell.y + Font::height, clip.bottom);
   const int first = static_cast<int>(left - cell.x);  // the visible glyph columns
   const int count = static_cast<int>(right - left);
+  const int rows = static_cast<int>(bottom - top);
   const std::ptrdiff_t stride = bitmap.width();
   Pixel* out = bitmap.scanline(static_cast<int>(top)) + left;
-  const std::uint16_t* rows = glyph.rows.data() + (top - cell.y);
-  const std::uint16_t* const end = rows + (bottom - top);
-
-  if (glyph.advance <= 16 && count >= 4) {
-    switch ((count + 3) / 4) {
-      case 1:
-        return put_rows<1>(out, stride, rows, end, first, count, quads);
-      case 2:
-        return put_rows<2>(out, stride, rows, end, first, count, quads);
-      case 3:
-        return put_rows<3>(out, stride, rows, end, first, count, quads);
-      default:
-        return put_rows<4>(out, stride, rows, end, first, count, quads);
-    }
+  const int inked = std::clamp(16 - first, 0, count);  // columns the glyph rows hold
+  if (inked > 0) glyph += 16 * (top - cell.y) + first;
+  switch (inked < 4 ? 0 : (inked + 3) / 4) {
+    case 1:
+      copy_rows<1>(out, stride, glyph, rows, inked);
+      break;
+    case 2:
+      copy_rows<2>(out, stride, glyph, rows, inked);
+      break;
+    case 3:
+      copy_rows<3>(out, stride, glyph, rows, inked);
+      break;
+    case 4:
+      copy_rows<4>(out, stride, glyph, rows, inked);
+      break;
+    default:  // narrow
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < inked; ++c) out[r * stride + c] = glyph[16 * r + c];
+      }
+      break;
   }
-  for (; rows != end; out += stride, ++rows) {  // narrow, or wider than a glyph row
-    for (int c = first; c < first + count; ++c) {
-      out[c - first] = c < 16 ? quads.columns(*rows, c)[0] : quads.pixels[0];
+  if (inked < count) {
+    for (int r = 0; r < rows; ++r) {
+      fill_span(out + r * stride + inked, static_cast<std::size_t>(count - inked), background);
     }
   }
 }
@@ -112,12 +107,16 @@ void Page::text_out(Point logical, std::string_view text) {
       Rect64{at.x, at.y, at.x + width, at.y + Font::height}.intersected(widen(clip));
   if (visible.empty()) return;
 
-  const Quads quads(pixel_from_colorref(text_color_), pixel_from_colorref(background_color_));
+  const Pixel background = pixel_from_colorref(background_color_);
+  glyph_cache_.use(font_, pixel_from_colorref(text_color_), background);
   for (const char c : text) {
     if (at.x >= visible.right) break;
-    const Glyph& glyph = font_.glyph(static_cast<unsigned char>(c));
-    if (at.x + glyph.advance > visible.left) draw_cell(bitmap_, visible, at, glyph, quads);
-    at.x += glyph.advance;
+    const auto code = static_cast<unsigned char>(c);
+    const int advance = font_.glyph(code).advance;
+    if (at.x + advance > visible.left) {
+      draw_cell(bitmap_, visible, at, advance, glyph_cache_.glyph(code), background);
+    }
+    at.x += advance;
   }
 }
 

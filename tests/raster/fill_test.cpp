@@ -149,7 +149,8 @@ TEST(Fill, PatternAlignedToWindowGrid) {
 // Wide and odd-sized areas: every pixel takes tile (x mod 8, y mod 8).
 TEST(Fill, PatternEveryPixelFromWindowPosition) {
   const std::array<std::uint8_t, 8> rows = {0x01, 0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x83};
-  for (const Rect area : {Rect{0, 0, 77, 3}, Rect{5, 1, 6, 40}, Rect{13, 9, 70, 38}}) {
+  for (const Rect area :
+       {Rect{0, 0, 77, 3}, Rect{5, 1, 6, 40}, Rect{13, 9, 70, 38}, Rect{0, 3, 77, 41}}) {
     Page page = green_page(77, 41);
     page.set_text_color(kRed);
     page.set_background_color(0);

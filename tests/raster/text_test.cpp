@@ -166,6 +166,43 @@ TEST(Text, NothingToDraw) {
   EXPECT_EQ(changed(page.bitmap()), 0);
 }
 
+// Glyphs once drawn are kept as pixels: a new text or background colour, another font, or a
+// copied page must still draw what they say.
+TEST(Text, ColourAndFontChangesTakeEffect) {
+  static const std::array<Glyph, 256> other = [] {
+    std::array<Glyph, 256> t{};
+    t['I'].advance = 2;
+    t['I'].rows.fill(0b10);  // ink in column 1 instead of 0
+    return t;
+  }();
+  const std::map<Pixel, char> legend = {
+      {kInk, 'R'}, {kCell, 'b'}, {0x00FF00, 'g'}, {0x000000, 'k'}, {0xFFFFFF, 'w'}};
+  Page page = text_page(2, 16);
+  const auto top_row = [&](const Page& p) { return ascii_art(p.bitmap(), {0, 0, 2, 1}, legend); };
+  page.text_out({0, 0}, "I");
+  EXPECT_EQ(top_row(page), "Rb\n");
+  page.set_text_color(0x00FF00);
+  page.text_out({0, 0}, "I");
+  EXPECT_EQ(top_row(page), "gb\n");
+  page.set_background_color(0xFFFFFF);
+  page.text_out({0, 0}, "I");
+  EXPECT_EQ(top_row(page), "gw\n");
+  page.select_font(Font{&other, kAscent});
+  page.text_out({0, 0}, "I");
+  EXPECT_EQ(top_row(page), "wg\n");
+
+  Page copy = page;
+  copy.set_text_color(0);
+  copy.text_out({0, 0}, "I");
+  EXPECT_EQ(top_row(copy), "wk\n");
+  page.select_font(synthetic_font());
+  page.text_out({0, 0}, "I");  // the original keeps its own colours
+  EXPECT_EQ(top_row(page), "gw\n");
+  copy = page;
+  copy.text_out({0, 0}, "I");
+  EXPECT_EQ(top_row(copy), "gw\n");
+}
+
 // The box of `text` with its top-left corner at (left, top), as the cells paint it: ink,
 // background, or nothing (outside the box).
 std::optional<Pixel> reference_pixel(const std::string& text, std::int64_t left, std::int64_t top,

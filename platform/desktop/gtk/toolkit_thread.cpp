@@ -4,10 +4,14 @@
 #include <gio/gsettingsbackend.h>
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -86,6 +90,21 @@ void run_toolkit(std::promise<bool> opened) {
   gtk_main();
 }
 
+// Runs at exit, whichever thread calls exit(): the toolkit thread is parked inside a task, off
+// the display, before the X library's own destructor (which runs after every exit handler)
+// frees the locks that thread would take. The process is ending, so the parked thread waits
+// for nothing; the exiting thread gives up waiting for it after a while rather than hang.
+void park_toolkit_thread() {
+  if (on_toolkit_thread()) return;
+  auto parked = std::make_shared<std::promise<void>>();
+  auto done = parked->get_future();
+  post([parked] {
+    parked->set_value();
+    for (;;) pause();
+  });
+  done.wait_for(std::chrono::seconds(2));
+}
+
 }  // namespace
 
 bool start_toolkit_thread() {
@@ -102,6 +121,7 @@ bool start_toolkit_thread() {
       return;
     }
     t.display_open = answer.get();
+    if (t.display_open) std::atexit(park_toolkit_thread);
   });
   return t.display_open;
 }

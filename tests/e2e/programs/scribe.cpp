@@ -5,6 +5,7 @@
 //   save ID PATH     -> "saved" or "failed": the window's shown page as a BMP file
 //   painted ID       -> "painted" once the window has shown everything drawn so far
 //   point TITLE WHAT -> "point X Y" or "point none": see widget_point
+//   menu             -> "menu <entries>" of the system menu shown, or "menu none"
 // At the end of its input it closes every window and ends with status 0.
 #include <chrono>
 #include <climits>
@@ -94,6 +95,8 @@ int main() {
       in >> title >> what;
       const auto p = vesk::e2e::widget_point(title, what);
       answer(p ? "point " + std::to_string(p->x) + " " + std::to_string(p->y) : "point none");
+    } else if (command == "menu") {
+      answer("menu " + vesk::e2e::shown_system_menu().value_or("none"));
     } else {
       answer("unknown command: " + command);
     }

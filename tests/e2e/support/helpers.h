@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,29 +47,57 @@ class TempDir {
   std::string path_;
 };
 
-// A helper program answering one line per command.
+// A helper program answering each command with one line. The probe also prints the messages
+// its window gets, at any time: lines read while waiting for an answer are kept for next_line.
 class Helper {
  public:
   explicit Helper(const std::vector<std::string>& argv) : process_(argv) {}
   ChildProcess& process() { return process_; }
   pid_t pid() const { return process_.pid(); }
 
-  // Sends the command and returns its answer ("<no answer>" when none came).
-  std::string ask(const std::string& command) {
+  // Sends the command and returns its answer, the first line that starts with the command's
+  // first word when `answer_starts_with_command`, else the next line ("<no answer>" when none
+  // came).
+  std::string ask(const std::string& command, bool answer_starts_with_command = false) {
     if (!process_.send(command)) return "<no answer>";
-    return process_.read_line(kPatience).value_or("<no answer>");
+    const std::string word = command.substr(0, command.find(' ')) + " ";
+    const auto answer = process_.read_until(
+        [&](const std::string& l) { return !answer_starts_with_command || l.starts_with(word); },
+        kPatience, &pending_);
+    return answer.value_or("<no answer>");
   }
   // The answer of a "point" command.
   std::optional<raster::Point> point(const std::string& command) {
-    std::istringstream in(ask(command));
+    std::istringstream in(ask(command, true));
     std::string word;
     raster::Point p;
     if (in >> word >> p.x >> p.y && word == "point") return p;
     return std::nullopt;
   }
 
+  // The next line that is no answer.
+  std::optional<std::string> next_line(milliseconds timeout = kPatience) {
+    if (!pending_.empty()) {
+      std::string line = pending_.front();
+      pending_.erase(pending_.begin());
+      return line;
+    }
+    return process_.read_line(timeout);
+  }
+  // Lines up to the first that satisfies `wanted`, which is returned; the others go to
+  // `skipped` when given.
+  std::optional<std::string> next_line_where(const std::function<bool(const std::string&)>& wanted,
+                                             std::vector<std::string>* skipped = nullptr) {
+    while (auto line = next_line()) {
+      if (wanted(*line)) return line;
+      if (skipped) skipped->push_back(*line);
+    }
+    return std::nullopt;
+  }
+
  private:
   ChildProcess process_;
+  std::vector<std::string> pending_;
 };
 
 // e2e_scribe: library windows drawn on by commands (see tests/e2e/programs/scribe.cpp).
@@ -81,9 +110,10 @@ inline Helper start_probe(const std::string& title, int left, int top) {
   return Helper({built("tests/e2e_probe"), title, std::to_string(left), std::to_string(top)});
 }
 
+// One xdotool run, so the server takes the move before the click. (Not --sync: it waits for a
+// move that never comes when the pointer is there already.)
 inline bool click_at(raster::Point p, const std::string& button = "1") {
-  return xdotool({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)}) &&
-         xdotool({"click", button});
+  return xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", button});
 }
 
 }  // namespace vesk::e2e

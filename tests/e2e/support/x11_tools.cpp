@@ -69,7 +69,11 @@ std::optional<WindowId> wait_for_window(pid_t pid, milliseconds timeout, const s
   eventually(
       [&] {
         const auto windows = visible_windows(pid, name);
-        if (!windows.empty()) found = windows.front();
+        // Not before the window manager has taken it in (and given it a desktop): until then
+        // it refuses to activate or move it.
+        if (!windows.empty() &&
+            window_property(windows.front(), "_NET_WM_DESKTOP").find('=') != std::string::npos)
+          found = windows.front();
         return found.has_value();
       },
       timeout);
@@ -89,7 +93,8 @@ std::optional<Geometry> window_geometry(WindowId window) {
 }
 
 std::optional<raster::Bitmap> capture(WindowId window) {
-  const CommandResult result = run_command({"import", "-window", id_text(window), "ppm:-"});
+  const CommandResult result =
+      run_command({"import", "-window", id_text(window), "-depth", "8", "ppm:-"});
   if (result.status != 0) return std::nullopt;
   return parse_ppm(result.output);
 }
@@ -105,7 +110,12 @@ bool xdotool(const std::vector<std::string>& args) {
 }
 
 bool activate(WindowId window) {
-  return xdotool({"windowactivate", "--sync", id_text(window)});
+  // Refused until the window manager has taken the new window in; so try again for a while.
+  return eventually(
+      [&] {
+        return xdotool({"windowactivate", "--sync", id_text(window)});
+      },
+      milliseconds(5000), milliseconds(100));
 }
 
 }  // namespace vesk::e2e

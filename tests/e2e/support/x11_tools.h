@@ -30,7 +30,8 @@ bool display_available();
 // The visible windows of a process (by _NET_WM_PID) whose name matches the regular expression
 // (any name when empty).
 std::vector<WindowId> visible_windows(pid_t pid, const std::string& name = {});
-// Waits until the process shows such a window and returns the first one.
+// Waits until the process shows such a window, managed by the window manager, and returns the
+// first one.
 std::optional<WindowId> wait_for_window(pid_t pid, milliseconds timeout,
                                         const std::string& name = {});
 

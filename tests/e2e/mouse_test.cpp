@@ -1,0 +1,115 @@
+// Mouse buttons and motion over the client area become the mouse messages with client
+// coordinates; a quick second press becomes the double-click message.
+#include <gtest/gtest.h>
+
+#include "e2e/support/helpers.h"
+#include "platform/desktop/messages.h"
+
+namespace vesk::e2e {
+namespace {
+
+std::string at(int x, int y) {
+  return std::to_string(desktop::make_point_param(x, y));
+}
+
+class Mouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VESK_REQUIRE_DISPLAY();
+    ASSERT_EQ(probe_.next_line(), "ready");
+    const auto window = wait_for_window(probe_.pid(), kPatience, "^Mouse$");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(activate(*window));
+    const auto corner = probe_.point("point client");
+    ASSERT_TRUE(corner);
+    client_ = *corner;
+  }
+
+  // Moves the pointer to a point of the client area.
+  void move_to(int x, int y) {
+    ASSERT_TRUE(
+        xdotool({"mousemove", std::to_string(client_.x + x), std::to_string(client_.y + y)}));
+  }
+
+  // The mouse messages that came since the last call, motion only when asked for. A key typed
+  // after them marks their end.
+  std::vector<std::string> messages(bool with_motion = false) {
+    EXPECT_TRUE(xdotool({"key", "F8"}));
+    std::vector<std::string> lines;
+    EXPECT_TRUE(probe_.next_line_where(
+        [](const std::string& l) { return l.starts_with("keydown 119 "); }, &lines));
+    std::erase_if(lines, [&](const std::string& l) {
+      const bool mouse = l.find("button") != std::string::npos || l.starts_with("mouse");
+      return !mouse || (!with_motion && l.starts_with("mousemove "));
+    });
+    return lines;
+  }
+
+  Helper probe_ = start_probe("Mouse", 40, 40);
+  raster::Point client_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Mouse, EachButtonGivesItsDownAndUpMessagesAtTheClientPoint) {
+  move_to(100, 50);
+  struct Case {
+    const char* button;
+    const char* name;
+    int flag;  // the button's own flag in wParam while it is down
+  };
+  for (const Case c :
+       {Case{"1", "lbutton", 1}, Case{"3", "rbutton", 2}, Case{"2", "mbutton", 16}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(xdotool({"click", c.button}));
+    EXPECT_EQ(messages(),
+              (Lines{std::string(c.name) + "down " + std::to_string(c.flag) + " " + at(100, 50),
+                     std::string(c.name) + "up 0 " + at(100, 50)}));
+  }
+}
+
+TEST_F(Mouse, QuickSecondPressIsADoubleClickAndTheThirdStartsAgain) {
+  move_to(320, 240);
+  ASSERT_TRUE(xdotool({"click", "--repeat", "3", "--delay", "80", "1"}));
+  const std::string p = at(320, 240);
+  EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + p, "lbuttonup 0 " + p, "lbuttondblclk 1 " + p,
+                               "lbuttonup 0 " + p, "lbuttondown 1 " + p, "lbuttonup 0 " + p}));
+  ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "3"}));
+  EXPECT_EQ(messages(), (Lines{"rbuttondown 2 " + p, "rbuttonup 0 " + p, "rbuttondblclk 2 " + p,
+                               "rbuttonup 0 " + p}));
+}
+
+TEST_F(Mouse, SlowOrDistantSecondPressIsNoDoubleClick) {
+  move_to(10, 10);
+  // Longer apart than the double-click time.
+  ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "900", "1"}));
+  EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10),
+                               "lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10)}));
+  // Quick, but too far from the first.
+  ASSERT_TRUE(xdotool({"click", "1"}));
+  move_to(60, 10);
+  ASSERT_TRUE(xdotool({"click", "1"}));
+  EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10),
+                               "lbuttondown 1 " + at(60, 10), "lbuttonup 0 " + at(60, 10)}));
+}
+
+TEST_F(Mouse, MotionGivesMouseMoveWithTheButtonsHeld) {
+  move_to(30, 40);
+  move_to(639, 479);
+  ASSERT_TRUE(xdotool({"mousedown", "1"}));
+  move_to(200, 100);
+  ASSERT_TRUE(xdotool({"mouseup", "1"}));
+  const Lines lines = messages(true);
+  const Lines expected_in_order = {"mousemove 0 " + at(30, 40), "mousemove 0 " + at(639, 479),
+                                   "lbuttondown 1 " + at(639, 479), "mousemove 1 " + at(200, 100),
+                                   "lbuttonup 0 " + at(200, 100)};
+  auto next = lines.begin();
+  for (const auto& wanted : expected_in_order) {
+    next = std::find(next, lines.end(), wanted);
+    ASSERT_NE(next, lines.end()) << wanted << " missing or out of order in "
+                                 << ::testing::PrintToString(lines);
+  }
+}
+
+}  // namespace
+}  // namespace vesk::e2e
