@@ -13,7 +13,7 @@ Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int
   capture.record = lookup_window(window);
   WindowRecord& record = *capture.record;
   lock_page_mutex(record);
-  capture.lock = std::unique_lock<std::timed_mutex>(*record.page_mutex, std::adopt_lock);
+  capture.lock = std::unique_lock<desktop::TimedMutex>(*record.page_mutex, std::adopt_lock);
 
   const auto& source = *record.page_dc[static_cast<std::size_t>(
       use_drawing_page ? record.drawing_page : record.shown_page)];

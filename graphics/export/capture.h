@@ -12,7 +12,7 @@ namespace vesk {
 // drawing call can change the page.
 struct Capture {
   WindowRecord* record = nullptr;
-  std::unique_lock<std::timed_mutex> lock;
+  std::unique_lock<desktop::TimedMutex> lock;
   raster::Bitmap bitmap;
   int width = 0;
   int height = 0;

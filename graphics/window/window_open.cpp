@@ -78,7 +78,7 @@ std::uint32_t window_thread(WindowRecord* record) {
   record->click_callback.fill(nullptr);
   record->keep_clicks.fill(false);
 
-  record->page_mutex = std::make_unique<std::timed_mutex>();
+  record->page_mutex = std::make_unique<desktop::TimedMutex>();
   lock_page_mutex(*record);
   const bool pages_made = make_pages(*record);
   record->page_mutex->unlock();

@@ -78,7 +78,7 @@ struct WindowRecord {
   std::array<bool, kMouseKinds> keep_clicks{};
   std::array<ClickCallback, kMouseKinds> click_callback{};
   bool auto_refresh = false;
-  std::unique_ptr<std::timed_mutex> page_mutex;
+  std::unique_ptr<desktop::TimedMutex> page_mutex;
 };
 
 }  // namespace vesk

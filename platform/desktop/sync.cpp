@@ -33,6 +33,34 @@ void AutoResetEvent::wait() {
   signalled_ = false;
 }
 
+void TimedMutex::lock() {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [this] { return !locked_; });
+  locked_ = true;
+}
+
+bool TimedMutex::try_lock() {
+  std::lock_guard lock(mutex_);
+  if (locked_) return false;
+  locked_ = true;
+  return true;
+}
+
+bool TimedMutex::try_lock_for(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!cv_.wait_for(lock, timeout, [this] { return !locked_; })) return false;
+  locked_ = true;
+  return true;
+}
+
+void TimedMutex::unlock() {
+  {
+    std::lock_guard lock(mutex_);
+    locked_ = false;
+  }
+  cv_.notify_one();
+}
+
 bool start_thread(std::function<void()> body, std::uint32_t* thread_id) {
   static std::atomic<std::uint32_t> next_id{1};
   const std::uint32_t id = next_id.fetch_add(1, std::memory_order_relaxed);

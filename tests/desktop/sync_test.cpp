@@ -47,6 +47,32 @@ TEST(AutoResetEvent, SetOnAnotherThreadWakesTheWaiter) {
   EXPECT_FALSE(event.wait_for(0ms));  // the wait reset it
 }
 
+TEST(TimedMutex, TimedLockWaitsForTheHolderAndGivesUpAfterItsLimit) {
+  TimedMutex mutex;
+  mutex.lock();
+  EXPECT_FALSE(mutex.try_lock());
+  std::promise<bool> timed_out;
+  std::thread other([&] { timed_out.set_value(!mutex.try_lock_for(20ms)); });
+  auto result = timed_out.get_future();
+  ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
+  EXPECT_TRUE(result.get());
+  other.join();
+
+  // A waiter with a long limit gets the mutex as soon as the holder lets go.
+  std::promise<bool> acquired;
+  std::thread waiter([&] {
+    acquired.set_value(mutex.try_lock_for(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience)));
+    mutex.unlock();
+  });
+  mutex.unlock();
+  auto got = acquired.get_future();
+  ASSERT_EQ(got.wait_for(kPatience), std::future_status::ready);
+  EXPECT_TRUE(got.get());
+  waiter.join();
+  std::unique_lock lock(mutex);  // free again, and usable with the standard locks
+  EXPECT_TRUE(lock.owns_lock());
+}
+
 TEST(StartThread, RunsTheBodyAndHandsOutDistinctIds) {
   // Shared with the detached threads, which may still be leaving set_value when the test ends.
   std::vector<std::shared_ptr<std::promise<std::thread::id>>> ran;
