@@ -1,4 +1,5 @@
-/* A C program using the installed library: draws and saves a 32 x 20 picture. */
+/* A program using the installed library, built as C and as C++: draws and saves a 32 x 20
+ * picture. */
 #include <stdio.h>
 #include <vesk/graphics.h>
 
