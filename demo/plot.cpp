@@ -10,9 +10,15 @@ const double pi = 4 * std::atan(1.0);
 
 // Columns of x in [-pi, pi] and rows of y in [-1, 1]; every value truncated here is positive,
 // so adding 0.5 first rounds halves up.
-int column_of(double x) { return static_cast<int>(x / pi * 319 + 320.5); }
-int tick_row_of(double y) { return static_cast<int>(y * 239 + 240 + 0.5); }
-int curve_row_of(double v) { return static_cast<int>(-v * 239 + 240 + 0.5); }
+int column_of(double x) {
+  return static_cast<int>(x / pi * 319 + 320.5);
+}
+int tick_row_of(double y) {
+  return static_cast<int>(y * 239 + 240 + 0.5);
+}
+int curve_row_of(double v) {
+  return static_cast<int>(-v * 239 + 240 + 0.5);
+}
 
 void draw_axes(Color color) {
   set_draw_color(color);

@@ -30,18 +30,42 @@ extern "C" void select_fill(int pattern, Color color) {
   using raster::Hatch;
   Brush brush;
   switch (static_cast<unsigned>(pattern)) {
-    case 0: brush = Brush::solid(static_cast<raster::ColorRef>(palette_rgb(record->back_color))); break;
-    case 1: brush = Brush::solid(rgb); break;
-    case 2: brush = Brush::hatched(Hatch::horizontal, rgb); break;
-    case 3: brush = Brush::hatched(Hatch::rising, rgb); break;
-    case 4: brush = Brush::pattern(kPattern4); break;
-    case 5: brush = Brush::pattern(kPattern5); break;
-    case 6: brush = Brush::hatched(Hatch::falling, rgb); break;
-    case 7: brush = Brush::hatched(Hatch::cross, rgb); break;
-    case 8: brush = Brush::hatched(Hatch::diagonal_cross, rgb); break;
-    case 9: brush = Brush::pattern(kPattern9); break;
-    case 10: brush = Brush::pattern(kPattern10); break;
-    case 11: brush = Brush::pattern(kPattern11); break;
+    case 0:
+      brush = Brush::solid(static_cast<raster::ColorRef>(palette_rgb(record->back_color)));
+      break;
+    case 1:
+      brush = Brush::solid(rgb);
+      break;
+    case 2:
+      brush = Brush::hatched(Hatch::horizontal, rgb);
+      break;
+    case 3:
+      brush = Brush::hatched(Hatch::rising, rgb);
+      break;
+    case 4:
+      brush = Brush::pattern(kPattern4);
+      break;
+    case 5:
+      brush = Brush::pattern(kPattern5);
+      break;
+    case 6:
+      brush = Brush::hatched(Hatch::falling, rgb);
+      break;
+    case 7:
+      brush = Brush::hatched(Hatch::cross, rgb);
+      break;
+    case 8:
+      brush = Brush::hatched(Hatch::diagonal_cross, rgb);
+      break;
+    case 9:
+      brush = Brush::pattern(kPattern9);
+      break;
+    case 10:
+      brush = Brush::pattern(kPattern10);
+      break;
+    case 11:
+      brush = Brush::pattern(kPattern11);
+      break;
     case kNoChangePattern:
       unlock_pages(nullptr);
       return;

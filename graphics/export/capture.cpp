@@ -32,9 +32,10 @@ Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int
   // The copy reads logical coordinates, as a block transfer from the page would: with the
   // origin moved by a viewport the area shifts, but never reads outside the page.
   const raster::Point from = source.to_window(raster::Point{left, top});
-  raster::copy_block(capture.bitmap, {0, 0}, source.bitmap(),
-                     raster::Rect{from.x, from.y, raster::saturate(std::int64_t{from.x} + capture.width),
-                                  raster::saturate(std::int64_t{from.y} + capture.height)});
+  raster::copy_block(
+      capture.bitmap, {0, 0}, source.bitmap(),
+      raster::Rect{from.x, from.y, raster::saturate(std::int64_t{from.x} + capture.width),
+                   raster::saturate(std::int64_t{from.y} + capture.height)});
   return capture;
 }
 

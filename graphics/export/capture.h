@@ -19,6 +19,7 @@ struct Capture {
 };
 
 // Corners in client pixels, both included, in either order, clamped into the page.
-Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1, int x2, int y2);
+Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1, int x2,
+                     int y2);
 
 }  // namespace vesk

@@ -14,8 +14,12 @@ void put32(std::uint8_t* p, std::uint32_t v) {
   put16(p, v & 0xFFFF);
   put16(p + 2, v >> 16);
 }
-std::uint32_t get16(const std::uint8_t* p) { return p[0] | (std::uint32_t{p[1]} << 8); }
-std::uint32_t get32(const std::uint8_t* p) { return get16(p) | (get16(p + 2) << 16); }
+std::uint32_t get16(const std::uint8_t* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8);
+}
+std::uint32_t get32(const std::uint8_t* p) {
+  return get16(p) | (get16(p + 2) << 16);
+}
 
 void store_header(const BitmapInfoHeader& h, std::uint8_t* p) {
   put32(p + 0, h.biSize);
@@ -43,10 +47,14 @@ std::uint16_t dib_bit_count(int planes_times_bits) {
 std::uint32_t dib_color_count(const BitmapInfoHeader& header) {
   if (header.biClrUsed != 0) return header.biClrUsed;
   switch (header.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 
@@ -55,8 +63,8 @@ std::uint32_t dib_palette_bytes(const BitmapInfoHeader& header) {
 }
 
 std::uint32_t dib_row_bytes(const BitmapInfoHeader& header) {
-  return (std::uint32_t{header.biBitCount} * static_cast<std::uint32_t>(header.biWidth) + 31) /
-         32 * 4;
+  return (std::uint32_t{header.biBitCount} * static_cast<std::uint32_t>(header.biWidth) + 31) / 32 *
+         4;
 }
 
 std::uint32_t dib_image_bytes(const BitmapInfoHeader& header) {
@@ -105,8 +113,8 @@ std::optional<std::vector<std::uint8_t>> bitmap_to_dib(const raster::Bitmap& bit
   const std::uint32_t row_bytes = dib_row_bytes(header);
   for (int y = 0; y < bitmap.height(); ++y) {
     // Rows are stored bottom-up, each pixel as blue, green, red.
-    std::uint8_t* out = block.data() + pixels_at +
-                        static_cast<std::size_t>(bitmap.height() - 1 - y) * row_bytes;
+    std::uint8_t* out =
+        block.data() + pixels_at + static_cast<std::size_t>(bitmap.height() - 1 - y) * row_bytes;
     const raster::Pixel* in = bitmap.scanline(y);
     for (int x = 0; x < bitmap.width(); ++x) {
       const raster::Pixel p = in[x];

@@ -10,18 +10,30 @@ using namespace desktop;
 
 std::uint8_t special_key_code(unsigned vk) {
   switch (vk) {
-    case VK_CLEAR: return 76;
-    case VK_PRIOR: return 73;
-    case VK_NEXT: return 81;
-    case VK_END: return 79;
-    case VK_HOME: return 71;
-    case VK_LEFT: return 75;
-    case VK_UP: return 72;
-    case VK_RIGHT: return 77;
-    case VK_DOWN: return 80;
-    case VK_INSERT: return 82;
-    case VK_DELETE: return 83;
-    default: break;
+    case VK_CLEAR:
+      return 76;
+    case VK_PRIOR:
+      return 73;
+    case VK_NEXT:
+      return 81;
+    case VK_END:
+      return 79;
+    case VK_HOME:
+      return 71;
+    case VK_LEFT:
+      return 75;
+    case VK_UP:
+      return 72;
+    case VK_RIGHT:
+      return 77;
+    case VK_DOWN:
+      return 80;
+    case VK_INSERT:
+      return 82;
+    case VK_DELETE:
+      return 83;
+    default:
+      break;
   }
   // F1 to F9 are scan codes 59 to 67; F10 and above are not queued.
   if (vk >= VK_F1 && vk <= VK_F9) return static_cast<std::uint8_t>(59 + (vk - VK_F1));
@@ -45,7 +57,8 @@ void queue_char(Window* window, unsigned character, int repeat_count) {
   const auto byte = static_cast<std::uint8_t>(character & 0xFF);
   record->key_queue.push_back(byte);
   record->key_event->set();
-  const auto wparam = static_cast<WParam>(static_cast<std::intptr_t>(static_cast<std::int8_t>(byte)));
+  const auto wparam =
+      static_cast<WParam>(static_cast<std::intptr_t>(static_cast<std::int8_t>(byte)));
   default_window_procedure(window, WM_CHAR, wparam,
                            static_cast<LParam>(static_cast<unsigned>(repeat_count) & 0xFFFFu));
 }

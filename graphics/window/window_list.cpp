@@ -35,7 +35,9 @@ raster::Page& lock_drawing_page(desktop::Window* window) {
   return *record->page_dc[static_cast<std::size_t>(record->drawing_page)];
 }
 
-void unlock_pages(desktop::Window* window) { lookup_window(window)->page_mutex->unlock(); }
+void unlock_pages(desktop::Window* window) {
+  lookup_window(window)->page_mutex->unlock();
+}
 
 void error_box(const char* text) {
   // The backend's box also puts the text on stderr, where a console program's user looks.

@@ -14,7 +14,9 @@ namespace {
 bool class_registered = false;
 void* instance_handle = nullptr;
 
-void release_record(WindowRecord* record) { delete record; }
+void release_record(WindowRecord* record) {
+  delete record;
+}
 
 bool make_pages(WindowRecord& record) {
   try {

@@ -12,6 +12,8 @@ using Pixel = std::uint32_t;
 constexpr Pixel pixel_from_colorref(ColorRef c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
-constexpr ColorRef colorref_from_pixel(Pixel p) { return pixel_from_colorref(p); }
+constexpr ColorRef colorref_from_pixel(Pixel p) {
+  return pixel_from_colorref(p);
+}
 
 }  // namespace vesk::raster

@@ -60,7 +60,8 @@ const std::set<int> kMajorRows{1, 61, 121, 180, 240, 300, 360, 419, 479};
 
 std::set<int> minor_rows() {
   std::set<int> s;
-  for (int i = 0; i <= 40; ++i) s.insert(i == 40 ? 479 : static_cast<int>((-1 + i * 0.05) * 239 + 240.5));
+  for (int i = 0; i <= 40; ++i)
+    s.insert(i == 40 ? 479 : static_cast<int>((-1 + i * 0.05) * 239 + 240.5));
   return s;
 }
 
@@ -144,14 +145,14 @@ TEST_F(MorrowTest, LabelsFillTheirBoxesAndEndLeftOfTheAxis) {
     int x, y;
     raster::Pixel ink;
   } labels[] = {
-      {"cosine", 202, 40, kLightCyan}, {"sine", 235, 340, kLightGreen},
-      {"0.00", 288, 232, kWhite},      {"-0.25", 284, 295, kWhite},
-      {"-1.00", 284, 474, kWhite},     {"0.75", 288, 53, kWhite},
+      {"cosine", 202, 40, kLightCyan}, {"sine", 235, 340, kLightGreen}, {"0.00", 288, 232, kWhite},
+      {"-0.25", 284, 295, kWhite},     {"-1.00", 284, 474, kWhite},     {"0.75", 288, 53, kWhite},
       {"-3", 7, 245, kWhite},          {"3", 621, 245, kWhite},
   };
   for (const auto& l : labels) {
     const int w = static_cast<int>(font.text_width(l.text));
-    const raster::Rect box = raster::Rect{l.x, l.y, l.x + w, l.y + 16}.intersected({0, 0, 640, 480});
+    const raster::Rect box =
+        raster::Rect{l.x, l.y, l.x + w, l.y + 16}.intersected({0, 0, 640, 480});
     const int ink = count_pixels(picture_, box, l.ink);
     const int background = count_pixels(picture_, box, 0);
     // The curves are drawn after the axis labels and may cross them ("-3" lies on the sine).
@@ -167,9 +168,8 @@ TEST_F(MorrowTest, LabelsFillTheirBoxesAndEndLeftOfTheAxis) {
 }
 
 TEST(MorrowProgramTest, RunsHeadlessToTheEndWhenInputEnds) {
-  const std::string command =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + VESK_BINARY_DIR +
-      "/demo/morrow </dev/null 2>&1";
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + VESK_BINARY_DIR +
+                              "/demo/morrow </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

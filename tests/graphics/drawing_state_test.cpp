@@ -21,8 +21,8 @@ TEST_F(DrawingStateTest, PaletteConvertsOnlyZeroToFifteen) {
   const struct {
     Color color;
     std::int32_t rgb;
-  } cases[] = {{0, 0x000000},  {6, 0x008080},  {15, 0xFFFFFF},  {16, 0x000010},
-               {-1, 0xFFFFFF}, {-256, 0xFFFF00}, {1, 0x800000}, {0x01000005, 0x000005}};
+  } cases[] = {{0, 0x000000},  {6, 0x008080},    {15, 0xFFFFFF}, {16, 0x000010},
+               {-1, 0xFFFFFF}, {-256, 0xFFFF00}, {1, 0x800000},  {0x01000005, 0x000005}};
   for (const auto& c : cases) EXPECT_EQ(palette_rgb(c.color), c.rgb) << c.color;
 }
 

@@ -76,10 +76,8 @@ TEST_F(SaveImageTest, CornersInAnyOrderAndBeyondTheWindowAreClamped) {
     int x1, y1, x2, y2;
     raster::Rect area;
   } cases[] = {
-      {14, 15, 5, 6, {5, 6, 15, 16}},
-      {5, 15, 14, 6, {5, 6, 15, 16}},
-      {-5, -5, 10000, 10000, {0, 0, 64, 48}},
-      {INT_MIN, 10, INT_MIN, 20, {0, 10, 1, 21}},
+      {14, 15, 5, 6, {5, 6, 15, 16}},         {5, 15, 14, 6, {5, 6, 15, 16}},
+      {-5, -5, 10000, 10000, {0, 0, 64, 48}}, {INT_MIN, 10, INT_MIN, 20, {0, 10, 1, 21}},
       {70, 50, 80, 60, {63, 47, 64, 48}},
   };
   for (const auto& c : cases) {
@@ -127,7 +125,9 @@ TEST_F(SaveImageTest, OtherToolsReadTheFile) {
   const raster::Pixel p = page(0).bitmap().at(20, 15);
   char expected[64];
   std::snprintf(expected, sizeof expected, "%u,%u,%u", p >> 16, (p >> 8) & 0xFF, p & 0xFF);
-  EXPECT_EQ(run("convert " + path + " -crop 1x1+20+15 -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:"),
+  EXPECT_EQ(run("convert " + path +
+                " -crop 1x1+20+15 -depth 8 -format "
+                "'%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:"),
             expected);
 }
 
@@ -135,8 +135,8 @@ TEST_F(SaveImageTest, AFailedWriteLeavesTheExistingFileAlone) {
   open_picture(64, 48);
   const std::string path = temp_path("kept.bmp");
   { std::ofstream(path) << "precious"; }
-  EXPECT_FALSE(save_image((temp_path("missing-folder") + "/x.bmp").c_str(), 0, 0, 5, 5, false,
-                          nullptr));
+  EXPECT_FALSE(
+      save_image((temp_path("missing-folder") + "/x.bmp").c_str(), 0, 0, 5, 5, false, nullptr));
   // A folder that cannot take the temporary file: the target stays as it was.
   ::chmod(std::filesystem::path(path).parent_path().c_str(), 0500);
   const bool written = save_image(path.c_str(), 0, 0, 5, 5, false, nullptr);
@@ -165,8 +165,8 @@ TEST(DibTest, ColourTablesFollowTheBitCount) {
     int planes_bits;
     std::uint16_t bit_count;
     std::uint32_t colors;
-  } cases[] = {{1, 1, 2}, {2, 4, 16}, {4, 4, 16}, {5, 8, 256}, {8, 8, 256},
-               {16, 24, 0}, {24, 24, 0}, {32, 24, 0}};
+  } cases[] = {{1, 1, 2},   {2, 4, 16},  {4, 4, 16},  {5, 8, 256},
+               {8, 8, 256}, {16, 24, 0}, {24, 24, 0}, {32, 24, 0}};
   for (const auto& c : cases) {
     BitmapInfoHeader h;
     h.biBitCount = dib_bit_count(c.planes_bits);

@@ -67,9 +67,12 @@ TEST_F(WindowListTest, LookupWithAHandleFindsThatWindowWhileAnotherIsCurrent) {
 TEST_F(WindowListTest, NewWindowHasItsMenuAndIsShown) {
   open_graph_window(64, 48, "menu", 0, 0, false, false);
   desktop::Window* w = current().window_handle;
-  const std::vector<desktop::MenuEntry> expected{
-      {0, ""}, {4, "Save image as..."}, {1, "Print 2\" wide..."},
-      {2, "Print 4.5\" wide..."}, {3, "Print 7\" wide..."}, {0, ""}};
+  const std::vector<desktop::MenuEntry> expected{{0, ""},
+                                                 {4, "Save image as..."},
+                                                 {1, "Print 2\" wide..."},
+                                                 {2, "Print 4.5\" wide..."},
+                                                 {3, "Print 7\" wide..."},
+                                                 {0, ""}};
   EXPECT_EQ(w->menu(), expected);
   EXPECT_TRUE(desktop::headless_backend()->visible(*w));
   EXPECT_TRUE(w->params().titled);
@@ -155,8 +158,8 @@ TEST_F(WindowListTest, UntitledWindowIsDraggedByItsFrame) {
 TEST_F(WindowListTest, HitTestOfATitledWindowIsTheDefault) {
   open_graph_window(40, 30, "titled", 100, 100, false, false);
   desktop::Window* w = current().window_handle;
-  const auto hit = desktop::send_message(w, desktop::WM_NCHITTEST, 0,
-                                         desktop::make_point_param(100, 100));
+  const auto hit =
+      desktop::send_message(w, desktop::WM_NCHITTEST, 0, desktop::make_point_param(100, 100));
   EXPECT_NE(hit, desktop::HTCAPTION);
   EXPECT_NE(hit, desktop::HTCLIENT);
 }

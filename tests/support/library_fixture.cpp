@@ -1,8 +1,8 @@
 #include "support/library_fixture.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -12,14 +12,18 @@
 
 namespace vesk::test {
 
-void LibraryTest::SetUpTestSuite() { ASSERT_NE(desktop::use_headless_backend(), nullptr); }
+void LibraryTest::SetUpTestSuite() {
+  ASSERT_NE(desktop::use_headless_backend(), nullptr);
+}
 
 void LibraryTest::TearDown() {
   close_graph_window(-2);
   if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_);
 }
 
-WindowRecord& LibraryTest::current() { return *lookup_window(nullptr); }
+WindowRecord& LibraryTest::current() {
+  return *lookup_window(nullptr);
+}
 
 raster::Page& LibraryTest::page(int index) {
   return *current().page_dc[static_cast<std::size_t>(index)];
