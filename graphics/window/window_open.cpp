@@ -67,9 +67,9 @@ std::uint32_t window_thread(WindowRecord* record) {
 
   window->append_menu_separator();
   window->append_menu_item(kSaveCommand, "Save image as...");
-  window->append_menu_item(1, "Print 2\" wide...");
-  window->append_menu_item(2, "Print 4.5\" wide...");
-  window->append_menu_item(3, "Print 7\" wide...");
+  window->append_menu_item(kPrint2Command, "Print 2\" wide...");
+  window->append_menu_item(kPrint45Command, "Print 4.5\" wide...");
+  window->append_menu_item(kPrint7Command, "Print 7\" wide...");
   window->append_menu_separator();
 
   record->window_handle = window;
@@ -101,14 +101,13 @@ std::uint32_t window_thread(WindowRecord* record) {
   record->ready_event->set();
 
   desktop::Message message;
-  int code = 0;
   while (desktop::get_message(message)) desktop::dispatch_message(message);
-  code = static_cast<int>(message.wparam);
+  const auto code = static_cast<std::uint32_t>(message.wparam);
 
   // The window goes with its thread; its messages are dropped from here on.
   desktop::destroy_window(window);
   release_record(record);
-  return static_cast<std::uint32_t>(code);
+  return code;
 }
 
 }  // namespace vesk

@@ -14,8 +14,10 @@ bool register_graph_class();
 // teardown, then frees the record.
 std::uint32_t window_thread(WindowRecord* record);
 
-// The system menu entries every window gets after the window system's own.
+// The system menu's command ids: save, and print 2, 4.5 and 7 inches wide.
 inline constexpr unsigned kSaveCommand = 4;
-inline constexpr unsigned kPrintCommands[] = {1, 2, 3};
+inline constexpr unsigned kPrint2Command = 1;
+inline constexpr unsigned kPrint45Command = 2;
+inline constexpr unsigned kPrint7Command = 3;
 
 }  // namespace vesk

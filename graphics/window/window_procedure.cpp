@@ -50,7 +50,7 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
         return 0;
       }
       // The three print commands belong to this window; printing is not built yet.
-      if (command >= 1 && command <= 3) return 0;
+      if (command >= kPrint2Command && command <= kPrint7Command) return 0;
       return default_window_procedure(window, message, wparam, lparam);
     }
     case WM_LBUTTONDBLCLK:
