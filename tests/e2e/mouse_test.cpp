@@ -85,30 +85,51 @@ TEST_F(Mouse, SlowOrDistantSecondPressIsNoDoubleClick) {
   ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "900", "1"}));
   EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10),
                                "lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10)}));
-  // Quick, but too far from the first.
+  // Quick, but too far from the first (which is itself far from the clicks before).
+  move_to(10, 200);
   ASSERT_TRUE(xdotool({"click", "1"}));
-  move_to(60, 10);
+  move_to(60, 200);
   ASSERT_TRUE(xdotool({"click", "1"}));
-  EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10),
-                               "lbuttondown 1 " + at(60, 10), "lbuttonup 0 " + at(60, 10)}));
+  EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + at(10, 200), "lbuttonup 0 " + at(10, 200),
+                               "lbuttondown 1 " + at(60, 200), "lbuttonup 0 " + at(60, 200)}));
 }
 
 TEST_F(Mouse, MotionGivesMouseMoveWithTheButtonsHeld) {
+  // Each step waits for its message: moves queued together may be merged into the last one,
+  // as the window system is free to do.
+  auto expect_next = [&](const std::string& wanted) {
+    std::vector<std::string> before;
+    EXPECT_TRUE(probe_.next_line_where([&](const std::string& l) { return l == wanted; }, &before))
+        << wanted << " never came, only " << ::testing::PrintToString(before);
+  };
   move_to(30, 40);
-  move_to(639, 479);
+  expect_next("mousemove 0 " + at(30, 40));
+  move_to(639, 479);  // the client area's last pixel
+  expect_next("mousemove 0 " + at(639, 479));
   ASSERT_TRUE(xdotool({"mousedown", "1"}));
+  expect_next("lbuttondown 1 " + at(639, 479));
   move_to(200, 100);
+  expect_next("mousemove 1 " + at(200, 100));
   ASSERT_TRUE(xdotool({"mouseup", "1"}));
-  const Lines lines = messages(true);
-  const Lines expected_in_order = {"mousemove 0 " + at(30, 40), "mousemove 0 " + at(639, 479),
-                                   "lbuttondown 1 " + at(639, 479), "mousemove 1 " + at(200, 100),
-                                   "lbuttonup 0 " + at(200, 100)};
-  auto next = lines.begin();
-  for (const auto& wanted : expected_in_order) {
-    next = std::find(next, lines.end(), wanted);
-    ASSERT_NE(next, lines.end()) << wanted << " missing or out of order in "
-                                 << ::testing::PrintToString(lines);
-  }
+  expect_next("lbuttonup 0 " + at(200, 100));
+}
+
+// A window that appears under the pointer gets the move that brings the pointer into its client
+// area, like any other.
+TEST(MouseOnANewWindow, FirstMoveIntoTheClientAreaIsReported) {
+  VESK_REQUIRE_DISPLAY();
+  ASSERT_TRUE(xdotool({"mousemove", "400", "60"}));  // where the header bar will be
+  Helper probe = start_probe("Appearing", 40, 40);
+  ASSERT_EQ(probe.next_line(), "ready");
+  ASSERT_TRUE(wait_for_window(probe.pid(), kPatience, "^Appearing$"));
+  const auto client = probe.point("point client");
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(
+      xdotool({"mousemove", std::to_string(client->x + 30), std::to_string(client->y + 40)}));
+  std::vector<std::string> before;
+  EXPECT_TRUE(probe.next_line_where(
+      [](const std::string& l) { return l == "mousemove 0 " + at(30, 40); }, &before))
+      << "only " << ::testing::PrintToString(before);
 }
 
 }  // namespace

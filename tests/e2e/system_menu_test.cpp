@@ -60,6 +60,15 @@ TEST_F(SystemMenu, MenuButtonShowsTheEntriesInOrder) {
   EXPECT_TRUE(wait_until_closed());
 }
 
+TEST_F(SystemMenu, RightClickOnTheCaptionShowsTheSameMenu) {
+  const auto caption = probe_.point("point caption");
+  ASSERT_TRUE(caption);
+  ASSERT_TRUE(click_at(*caption, "3"));
+  EXPECT_EQ(wait_for_menu(), kEntries);
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  EXPECT_TRUE(wait_until_closed());
+}
+
 TEST_F(SystemMenu, KeysOpenTheSameMenuInsteadOfReachingTheWindow) {
   for (const char* key : {"F10", "shift+F10", "Menu"}) {
     SCOPED_TRACE(key);

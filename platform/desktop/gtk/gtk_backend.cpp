@@ -24,14 +24,16 @@ class GtkBackend final : public Backend {
 
   bool create_window(Window& window) override {
     auto made = std::make_unique<BackendWindow>(window);
-    BackendWindow* w = made.get();
     std::string error;
-    if (!gtk::call([w, &error] { return w->build(error); })) {
-      gtk::post([doomed = std::move(made)]() mutable { doomed.reset(); });
+    if (!made->make_surface(error)) {
       set_last_error_text(error);
       return false;
     }
-    window.set_backend_window(made.release());
+    BackendWindow* w = made.release();
+    window.set_backend_window(w);
+    // Built while the owner thread goes on (making its pages, say): nothing that can fail is
+    // left, and whatever the owner asks of the window later is queued behind the building.
+    gtk::post([w] { w->build(); });
     return true;
   }
 

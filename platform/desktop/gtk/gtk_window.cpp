@@ -28,7 +28,7 @@ BackendWindow::~BackendWindow() {
   toplevel_.reset();
 }
 
-bool BackendWindow::build(std::string& error) {
+bool BackendWindow::make_surface(std::string& error) {
   const WindowParams& params = window_.params();
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, params.width, params.height));
   if (const cairo_status_t status = cairo_surface_status(surface_.get());
@@ -37,7 +37,11 @@ bool BackendWindow::build(std::string& error) {
     surface_.reset();
     return false;
   }
+  return true;
+}
 
+void BackendWindow::build() {
+  const WindowParams& params = window_.params();
   toplevel_ = gtk::adopt_widget(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWindow* toplevel = GTK_WINDOW(toplevel_.get());
   gtk_window_set_title(toplevel, params.title.c_str());
@@ -67,12 +71,11 @@ bool BackendWindow::build(std::string& error) {
   // Told to the window manager as well, so that it offers no maximizing or resizing.
   gdk_window_set_functions(gtk_widget_get_window(toplevel_.get()),
                            GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
-  return true;
 }
 
 void BackendWindow::build_titlebar(GtkWindow* toplevel) {
-  GtkWidget* header = gtk_header_bar_new();
-  GtkHeaderBar* bar = GTK_HEADER_BAR(header);
+  header_bar_ = gtk_header_bar_new();
+  GtkHeaderBar* bar = GTK_HEADER_BAR(header_bar_);
   gtk_header_bar_set_title(bar, window_.params().title.c_str());
   gtk_header_bar_set_show_close_button(bar, TRUE);
   gtk_header_bar_set_decoration_layout(bar, ":minimize,close");
@@ -86,8 +89,10 @@ void BackendWindow::build_titlebar(GtkWindow* toplevel) {
   connect(menu_button_, "button-press-event", on_menu_button_press, this);
   gtk_header_bar_pack_start(bar, menu_button_);
 
-  gtk_widget_show_all(header);
-  gtk_window_set_titlebar(toplevel, header);
+  gtk_widget_show_all(header_bar_);
+  gtk_window_set_titlebar(toplevel, header_bar_);
+  // The caption's right button opens this window's system menu, not GTK's own window menu.
+  connect(toplevel, "button-press-event", on_caption_press, this);
 }
 
 void BackendWindow::build_frame(GtkWindow* toplevel) {
@@ -130,7 +135,7 @@ void BackendWindow::begin_move_drag(Point screen, std::uint32_t time) {
                              time);
 }
 
-void BackendWindow::open_system_menu(const GdkEvent* trigger, bool from_button) {
+void BackendWindow::open_system_menu(const GdkEvent* trigger, MenuOpener opener) {
   gtk::Event made_up;
   if (trigger == nullptr) {
     made_up.reset(gdk_event_new(GDK_KEY_PRESS));
@@ -143,10 +148,16 @@ void BackendWindow::open_system_menu(const GdkEvent* trigger, bool from_button) 
     gdk_event_set_device(made_up.get(), gdk_seat_get_keyboard(seat));
     trigger = made_up.get();
   }
-  if (from_button && menu_button_ != nullptr) {
-    menu_.popup(window_, menu_button_, GDK_GRAVITY_SOUTH_WEST, trigger, false);
-  } else {
-    menu_.popup(window_, client_, GDK_GRAVITY_NORTH_WEST, trigger, true);
+  switch (opener) {
+    case MenuOpener::menu_button:
+      menu_.popup_at(window_, menu_button_, GDK_GRAVITY_SOUTH_WEST, trigger, false);
+      break;
+    case MenuOpener::caption:
+      menu_.popup_at_pointer(window_, trigger);
+      break;
+    case MenuOpener::keyboard:
+      menu_.popup_at(window_, client_, GDK_GRAVITY_NORTH_WEST, trigger, true);
+      break;
   }
 }
 
@@ -225,10 +236,25 @@ gboolean BackendWindow::on_frame_press(GtkWidget* widget, GdkEventButton* event,
   return TRUE;
 }
 
+gboolean BackendWindow::on_caption_press(GtkWidget* widget, GdkEventButton* event,
+                                         BackendWindow* self) {
+  if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY ||
+      event->window != gtk_widget_get_window(widget))
+    return FALSE;
+  GtkAllocation caption;
+  gtk_widget_get_allocation(self->header_bar_, &caption);
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(widget, self->header_bar_, static_cast<int>(event->x),
+                                   static_cast<int>(event->y), &x, &y);
+  if (x < 0 || y < 0 || x >= caption.width || y >= caption.height) return FALSE;
+  self->open_system_menu(reinterpret_cast<const GdkEvent*>(event), MenuOpener::caption);
+  return TRUE;
+}
+
 gboolean BackendWindow::on_menu_button_press(GtkWidget*, GdkEventButton* event,
                                              BackendWindow* self) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return TRUE;
-  self->open_system_menu(reinterpret_cast<const GdkEvent*>(event), true);
+  self->open_system_menu(reinterpret_cast<const GdkEvent*>(event), MenuOpener::menu_button);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/gtk/click_tracker.h"
@@ -23,19 +24,25 @@ class BackendWindow {
   BackendWindow(const BackendWindow&) = delete;
   BackendWindow& operator=(const BackendWindow&) = delete;
 
+  // Any thread, before the window is handed to the toolkit thread: makes the surface that
+  // holds what the client area shows; false with `error` set when it cannot.
+  bool make_surface(std::string& error);
+
   // Toolkit thread from here to hit_test.
-  // Makes the widgets and the client surface; false with `error` set when it cannot.
-  bool build(std::string& error);
+  // Makes the widgets (GTK aborts rather than fail to).
+  void build();
   void show();
   // Copies `pixels` (the rectangle's rows, 0x00RRGGBB, no padding) into the client surface and
   // has that rectangle redrawn.
   void update(const Rect& rect, const std::uint32_t* pixels);
   void minimize();
   void begin_move_drag(Point screen, std::uint32_t time);
-  // Pops up the system menu: under the menu button when opened from it, else at the client
-  // area's corner with the first entry selected, as from the keyboard. Without a trigger event
-  // one is made up, since GTK needs one to grab the pointer and keyboard.
-  void open_system_menu(const GdkEvent* trigger, bool from_button = false);
+  // What opened the system menu, which decides where it shows: under the menu button, at the
+  // pointer for a click on the caption, else (from the keyboard or the program) at the client
+  // area's corner with the first entry selected.
+  enum class MenuOpener { keyboard, menu_button, caption };
+  // Without a trigger event one is made up, since GTK needs one to grab pointer and keyboard.
+  void open_system_menu(const GdkEvent* trigger, MenuOpener opener = MenuOpener::keyboard);
 
   // Any thread: from the geometry last published by the toolkit thread.
   int hit_test(Point screen) const;
@@ -45,6 +52,8 @@ class BackendWindow {
   gtk::ClickTracker& clicks() { return clicks_; }
   // Keys whose WM_KEYDOWN was posted and not yet released, by X key code.
   std::bitset<256>& keys_down() { return keys_down_; }
+  // The client point of the last WM_MOUSEMOVE while the pointer is in the client area.
+  std::optional<Point>& last_pointer() { return last_pointer_; }
 
  private:
   void build_titlebar(GtkWindow* toplevel);
@@ -58,15 +67,18 @@ class BackendWindow {
   static void on_client_allocated(GtkWidget*, GdkRectangle*, BackendWindow* self);
   static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
   static gboolean on_menu_button_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
+  static gboolean on_caption_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
 
   Window& window_;
   gtk::OwnedWidget toplevel_;
   GtkWidget* client_ = nullptr;       // the drawing area, owned by toplevel_
-  GtkWidget* menu_button_ = nullptr;  // in the header bar of a titled window
+  GtkWidget* header_bar_ = nullptr;   // of a titled window, owned by toplevel_
+  GtkWidget* menu_button_ = nullptr;  // in the header bar
   gtk::Surface surface_;              // what the client area shows
   gtk::SystemMenu menu_;
   gtk::ClickTracker clicks_;
   std::bitset<256> keys_down_;
+  std::optional<Point> last_pointer_;
 
   // Screen rectangles of the client area and of the whole window.
   mutable std::mutex geometry_mutex_;

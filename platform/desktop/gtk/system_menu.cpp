@@ -34,8 +34,7 @@ void append_separator(GtkMenuShell* menu) {
 
 }  // namespace
 
-void SystemMenu::popup(Window& window, GtkWidget* anchor, GdkGravity anchor_corner,
-                       const GdkEvent* trigger, bool select_first) {
+GtkMenu* SystemMenu::build(Window& window) {
   menu_ = adopt_widget(gtk_menu_new());
   GtkMenuShell* shell = GTK_MENU_SHELL(menu_.get());
   gtk_widget_set_name(menu_.get(), kSystemMenuName);
@@ -50,9 +49,18 @@ void SystemMenu::popup(Window& window, GtkWidget* anchor, GdkGravity anchor_corn
     }
   }
   gtk_widget_show_all(menu_.get());
-  gtk_menu_popup_at_widget(GTK_MENU(menu_.get()), anchor, anchor_corner, GDK_GRAVITY_NORTH_WEST,
-                           trigger);
-  if (select_first) gtk_menu_shell_select_first(shell, TRUE);
+  return GTK_MENU(menu_.get());
+}
+
+void SystemMenu::popup_at(Window& window, GtkWidget* anchor, GdkGravity anchor_corner,
+                          const GdkEvent* trigger, bool select_first) {
+  GtkMenu* menu = build(window);
+  gtk_menu_popup_at_widget(menu, anchor, anchor_corner, GDK_GRAVITY_NORTH_WEST, trigger);
+  if (select_first) gtk_menu_shell_select_first(GTK_MENU_SHELL(menu), TRUE);
+}
+
+void SystemMenu::popup_at_pointer(Window& window, const GdkEvent* trigger) {
+  gtk_menu_popup_at_pointer(build(window), trigger);
 }
 
 }  // namespace vesk::desktop::gtk

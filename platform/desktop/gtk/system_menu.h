@@ -17,12 +17,16 @@ inline constexpr const char* kSeparatorName = "vesk-separator";
 // menu entries in order. Choosing an entry posts WM_SYSCOMMAND with its id. Toolkit thread only.
 class SystemMenu {
  public:
-  // Builds the menu afresh from the window's entries (they may have grown) and pops it up at
-  // `anchor`'s corner. `select_first` is for a menu opened from the keyboard.
-  void popup(Window& window, GtkWidget* anchor, GdkGravity anchor_corner, const GdkEvent* trigger,
-             bool select_first);
+  // Each builds the menu afresh from the window's entries (they may have grown) and pops it up:
+  // at `anchor`'s corner, the first entry selected when `select_first` (opened from the
+  // keyboard); or at the pointer.
+  void popup_at(Window& window, GtkWidget* anchor, GdkGravity anchor_corner,
+                const GdkEvent* trigger, bool select_first);
+  void popup_at_pointer(Window& window, const GdkEvent* trigger);
 
  private:
+  GtkMenu* build(Window& window);
+
   // Kept after it closes: an entry's activation comes after the menu's deactivation.
   OwnedWidget menu_;
 };

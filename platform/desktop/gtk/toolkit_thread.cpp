@@ -1,6 +1,7 @@
 #include "platform/desktop/gtk/toolkit_thread.h"
 
 #define G_SETTINGS_ENABLE_BACKEND
+#include <fontconfig/fontconfig.h>
 #include <gio/gsettingsbackend.h>
 #include <gtk/gtk.h>
 
@@ -112,16 +113,26 @@ bool start_toolkit_thread() {
   std::call_once(t.started, [&t] {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return;
-    QuietEnvironment quiet;
-    std::promise<bool> opened;
-    auto answer = opened.get_future();
-    try {
-      std::thread(run_toolkit, std::move(opened)).detach();
-    } catch (const std::system_error&) {
-      return;
+    {
+      QuietEnvironment quiet;
+      std::promise<bool> opened;
+      auto answer = opened.get_future();
+      try {
+        std::thread(run_toolkit, std::move(opened)).detach();
+      } catch (const std::system_error&) {
+        return;
+      }
+      // The first window's title needs the font configuration, which takes as long to load as
+      // GTK takes to start; fontconfig is thread-safe, so it loads here meanwhile.
+      FcInit();
+      t.display_open = answer.get();
     }
-    t.display_open = answer.get();
-    if (t.display_open) std::atexit(park_toolkit_thread);
+    if (!t.display_open) return;
+    std::atexit(park_toolkit_thread);
+    // While the program goes on to ask for its first window: the theme, loaded now rather than
+    // when that window is built. Posted only now that the environment is the user's again, so
+    // that nothing reads it while it changes.
+    post([] { gtk_settings_get_default(); });
   });
   return t.display_open;
 }

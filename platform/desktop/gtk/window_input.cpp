@@ -94,11 +94,29 @@ gboolean on_button_release(GtkWidget*, GdkEventButton* event, BackendWindow* sel
   return TRUE;
 }
 
+// A move to a new client point; the toolkit's moves within one pixel are no move.
+void pointer_moved(BackendWindow& self, double x, double y, guint state) {
+  const Point at = client_point(x, y);
+  if (!in_client(self.window(), at) || self.last_pointer() == at) return;
+  self.last_pointer() = at;
+  post_message(&self.window(), WM_MOUSEMOVE, mouse_flags(state), point_param(at));
+}
+
 gboolean on_motion(GtkWidget*, GdkEventMotion* event, BackendWindow* self) {
-  const Point at = client_point(event->x, event->y);
-  if (in_client(self->window(), at))
-    post_message(&self->window(), WM_MOUSEMOVE, mouse_flags(event->state), point_param(at));
+  pointer_moved(*self, event->x, event->y, event->state);
   return TRUE;
+}
+
+// Entering is a move too: the toolkit may give no motion for the move that crossed into the
+// client area (the first one over a window that was mapped under the pointer).
+gboolean on_enter(GtkWidget*, GdkEventCrossing* event, BackendWindow* self) {
+  pointer_moved(*self, event->x, event->y, event->state);
+  return FALSE;
+}
+
+gboolean on_leave(GtkWidget*, GdkEventCrossing*, BackendWindow* self) {
+  self->last_pointer().reset();
+  return FALSE;
 }
 
 gboolean on_scroll(GtkWidget*, GdkEventScroll* event, BackendWindow* self) {
@@ -179,10 +197,13 @@ gboolean on_focus_out(GtkWidget*, GdkEvent*, BackendWindow* self) {
 
 void connect_client_input(BackendWindow& window, GtkWidget* client) {
   gtk_widget_add_events(client, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                    GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK);
+                                    GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
+                                    GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
   connect(client, "button-press-event", on_button_press, &window);
   connect(client, "button-release-event", on_button_release, &window);
   connect(client, "motion-notify-event", on_motion, &window);
+  connect(client, "enter-notify-event", on_enter, &window);
+  connect(client, "leave-notify-event", on_leave, &window);
   connect(client, "scroll-event", on_scroll, &window);
 }
 

@@ -5,6 +5,8 @@
 // It prints "ready" once shown, then answers commands on standard input:
 //   menu        -> "menu <entries>" of the system menu shown, or "menu none"
 //   point WHAT  -> "point X Y" or "point none": see widget_point
+//   box TEXT    -> shows an error box captioned "Error"; "box closed" once the user closed it
+//   ask MAX     -> shows the save dialog for names up to MAX bytes; "file PATH" or "file none"
 // At the end of its input it ends with status 0.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
@@ -89,6 +92,16 @@ void answer_commands(std::string title) {
       std::cin >> what;
       const auto p = vesk::e2e::widget_point(title, what);
       say(p ? "point " + std::to_string(p->x) + " " + std::to_string(p->y) : "point none");
+    } else if (command == "box") {
+      std::string text;
+      std::getline(std::cin >> std::ws, text);
+      backend().message_box("Error", text);
+      say("box closed");
+    } else if (command == "ask") {
+      SaveFileRequest request;
+      std::cin >> request.max_length;
+      const auto file = backend().ask_save_file_name(request);
+      say("file " + file.value_or("none"));
     }
   }
   std::exit(0);

@@ -97,6 +97,7 @@ std::optional<raster::Point> widget_point(const std::string& title, const std::s
       const bool wanted =
           (what == "menu" && gtk_widget_get_name(widget) == std::string("vesk-menu-button")) ||
           (what == "client" && GTK_IS_DRAWING_AREA(widget)) ||
+          (what == "caption" && GTK_IS_HEADER_BAR(widget)) ||
           ((what == "close" || what == "minimize") && GTK_IS_BUTTON(widget) &&
            has_style_class(widget, "titlebutton") && has_style_class(widget, what.c_str()));
       if (wanted) found = widget;

@@ -15,8 +15,8 @@ namespace vesk::e2e {
 std::optional<std::string> shown_system_menu();
 
 // The screen position of the centre of a widget of the window titled `title`: "menu" is the
-// menu button, "close" and "minimize" the header bar's buttons, "client" the client area's
-// top-left corner (not its centre).
+// menu button, "close" and "minimize" the header bar's buttons, "caption" the header bar,
+// "client" the client area's top-left corner (not its centre).
 std::optional<raster::Point> widget_point(const std::string& title, const std::string& what);
 
 }  // namespace vesk::e2e

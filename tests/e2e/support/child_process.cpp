@@ -27,16 +27,18 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
   return out;
 }
 
-// The environment without the named variables.
-std::vector<std::string> environment_without(const std::vector<std::string>& unset) {
+// The environment with the changes: "NAME=value" sets, "NAME" removes.
+std::vector<std::string> changed_environment(const std::vector<std::string>& changes) {
+  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    bool keep = true;
-    for (const auto& name : unset)
-      if (entry.compare(0, name.size() + 1, name + "=") == 0) keep = false;
-    if (keep) env.push_back(entry);
+    bool changed = false;
+    for (const auto& change : changes) changed = changed || name_of(change) == name_of(entry);
+    if (!changed) env.push_back(entry);
   }
+  for (const auto& change : changes)
+    if (change.find('=') != std::string::npos) env.push_back(change);
   return env;
 }
 
@@ -49,7 +51,8 @@ int decode_status(int raw) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& unset_env) {
+                           const std::vector<std::string>& env_changes,
+                           const std::string& working_dir) {
   // A child that has closed its input must fail a write, not kill the test.
   signal(SIGPIPE, SIG_IGN);
   int to_child[2];
@@ -64,8 +67,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+  if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = environment_without(unset_env);
+  std::vector<std::string> env = changed_environment(env_changes);
   auto c_args = c_strings(args);
   auto c_env = c_strings(env);
   if (posix_spawnp(&pid_, c_args[0], &actions, nullptr, c_args.data(), c_env.data()) != 0)

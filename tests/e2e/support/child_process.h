@@ -17,9 +17,11 @@ using std::chrono::milliseconds;
 // runs when the object goes.
 class ChildProcess {
  public:
-  // `unset_env`: variables the child starts without (DISPLAY, to run it headless).
+  // `env_changes`: "NAME=value" to set a variable, "NAME" to start without it (DISPLAY, to
+  // run it headless); `working_dir`: where it starts (the test's own when empty).
   explicit ChildProcess(const std::vector<std::string>& argv,
-                        const std::vector<std::string>& unset_env = {});
+                        const std::vector<std::string>& env_changes = {},
+                        const std::string& working_dir = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

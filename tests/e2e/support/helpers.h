@@ -41,6 +41,7 @@ class TempDir {
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
@@ -51,7 +52,9 @@ class TempDir {
 // its window gets, at any time: lines read while waiting for an answer are kept for next_line.
 class Helper {
  public:
-  explicit Helper(const std::vector<std::string>& argv) : process_(argv) {}
+  explicit Helper(const std::vector<std::string>& argv, const std::string& working_dir = {},
+                  const std::vector<std::string>& env_changes = {})
+      : process_(argv, env_changes, working_dir) {}
   ChildProcess& process() { return process_; }
   pid_t pid() const { return process_.pid(); }
 
@@ -101,13 +104,15 @@ class Helper {
 };
 
 // e2e_scribe: library windows drawn on by commands (see tests/e2e/programs/scribe.cpp).
-inline Helper start_scribe() {
-  return Helper({built("tests/e2e_scribe")});
+inline Helper start_scribe(const std::vector<std::string>& env_changes = {}) {
+  return Helper({built("tests/e2e_scribe")}, {}, env_changes);
 }
 
 // e2e_probe: a desktop-layer window that prints the messages it gets.
-inline Helper start_probe(const std::string& title, int left, int top) {
-  return Helper({built("tests/e2e_probe"), title, std::to_string(left), std::to_string(top)});
+inline Helper start_probe(const std::string& title, int left, int top,
+                          const std::string& working_dir = {}) {
+  return Helper({built("tests/e2e_probe"), title, std::to_string(left), std::to_string(top)},
+                working_dir);
 }
 
 // One xdotool run, so the server takes the move before the click. (Not --sync: it waits for a

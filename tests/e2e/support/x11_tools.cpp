@@ -1,5 +1,6 @@
 #include "e2e/support/x11_tools.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -64,16 +65,19 @@ std::vector<WindowId> visible_windows(pid_t pid, const std::string& name) {
   return windows;
 }
 
-std::optional<WindowId> wait_for_window(pid_t pid, milliseconds timeout, const std::string& name) {
+std::optional<WindowId> wait_for_window(pid_t pid, milliseconds timeout, const std::string& name,
+                                        const std::vector<WindowId>& not_these) {
   std::optional<WindowId> found;
   eventually(
       [&] {
-        const auto windows = visible_windows(pid, name);
-        // Not before the window manager has taken it in (and given it a desktop): until then
-        // it refuses to activate or move it.
-        if (!windows.empty() &&
-            window_property(windows.front(), "_NET_WM_DESKTOP").find('=') != std::string::npos)
-          found = windows.front();
+        for (WindowId window : visible_windows(pid, name)) {
+          if (std::find(not_these.begin(), not_these.end(), window) != not_these.end()) continue;
+          // Not before the window manager has taken it in (and given it a desktop): until then
+          // it refuses to activate or move it.
+          if (window_property(window, "_NET_WM_DESKTOP").find('=') != std::string::npos)
+            found = window;
+          break;
+        }
         return found.has_value();
       },
       timeout);

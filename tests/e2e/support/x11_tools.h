@@ -31,9 +31,10 @@ bool display_available();
 // (any name when empty).
 std::vector<WindowId> visible_windows(pid_t pid, const std::string& name = {});
 // Waits until the process shows such a window, managed by the window manager, and returns the
-// first one.
+// first one that is none of `not_these` (windows of before, which may not be gone yet).
 std::optional<WindowId> wait_for_window(pid_t pid, milliseconds timeout,
-                                        const std::string& name = {});
+                                        const std::string& name = {},
+                                        const std::vector<WindowId>& not_these = {});
 
 struct Geometry {
   int x = 0;  // of the window's top-left corner on the screen

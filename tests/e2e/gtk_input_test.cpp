@@ -1,0 +1,173 @@
+// The GTK backend's pure translations of input: virtual-key and scan codes, key parameters,
+// the characters of keys, and the double-click rule. No display needed.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include "platform/desktop/gtk/click_tracker.h"
+#include "platform/desktop/gtk/key_translation.h"
+#include "platform/desktop/gtk/windows_1252.h"
+#include "platform/desktop/messages.h"
+
+namespace vesk::desktop::gtk {
+namespace {
+
+TEST(Windows1252, EncodesWhatTheCodePageHoldsAndNothingElse) {
+  struct Case {
+    char32_t c;
+    std::optional<unsigned char> byte;
+  };
+  for (const Case& c :
+       {Case{0, 0}, Case{'A', 'A'}, Case{0x7F, 0x7F}, Case{0xA0, 0xA0}, Case{0xE9, 0xE9},
+        Case{0xFF, 0xFF}, Case{0x20AC, 0x80}, Case{0x201A, 0x82}, Case{0x2026, 0x85},
+        Case{0x0160, 0x8A}, Case{0x2122, 0x99}, Case{0x0178, 0x9F}, Case{0x80, std::nullopt},
+        Case{0x81, std::nullopt}, Case{0x9F, std::nullopt}, Case{0x100, std::nullopt},
+        Case{0x0430, std::nullopt}, Case{0x1F600, std::nullopt}}) {
+    EXPECT_EQ(to_windows_1252(c.c), c.byte) << "U+" << std::hex << static_cast<unsigned>(c.c);
+  }
+}
+
+TEST(Windows1252, GivesTheOtherTwentySevenCharactersTheBytesFrom0x80To0x9F) {
+  // The 27 characters above 0x7F that are no Latin-1 code point each have a byte of their own.
+  int found = 0;
+  for (char32_t c = 0x100; c < 0x2200; ++c) {
+    if (auto b = to_windows_1252(c)) {
+      EXPECT_GE(*b, 0x80);
+      EXPECT_LE(*b, 0x9F);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 27);
+}
+
+TEST(VirtualKey, FollowsTheSymbolForSpecialKeysAndThePlainSymbolForOthers) {
+  struct Case {
+    unsigned keyval, base, keycode, vk;
+  };
+  constexpr unsigned kNoKeycode = 0;
+  for (const Case& c : {
+           Case{GDK_KEY_a, GDK_KEY_a, 38, 'A'},
+           Case{GDK_KEY_A, GDK_KEY_a, 38, 'A'},
+           Case{GDK_KEY_exclam, GDK_KEY_1, 10, '1'},  // Shift+1
+           Case{GDK_KEY_0, GDK_KEY_0, 19, '0'},
+           Case{GDK_KEY_KP_Home, GDK_KEY_KP_Home, 79, VK_HOME},  // keypad 7, Num Lock off
+           Case{GDK_KEY_KP_7, GDK_KEY_KP_Home, 79, 0x67},        // keypad 7, Num Lock on
+           Case{GDK_KEY_KP_Begin, GDK_KEY_KP_Begin, 84, VK_CLEAR},
+           Case{GDK_KEY_KP_Up, GDK_KEY_KP_Up, 80, VK_UP},
+           Case{GDK_KEY_KP_Delete, GDK_KEY_KP_Delete, 91, VK_DELETE},
+           Case{GDK_KEY_KP_Enter, GDK_KEY_KP_Enter, 104, VK_RETURN},
+           Case{GDK_KEY_ISO_Left_Tab, GDK_KEY_Tab, 23, VK_TAB},
+           Case{GDK_KEY_F1, GDK_KEY_F1, 67, VK_F1},
+           Case{GDK_KEY_F12, GDK_KEY_F12, 96, VK_F12},
+           Case{GDK_KEY_Menu, GDK_KEY_Menu, 135, VK_APPS},
+           Case{GDK_KEY_Shift_R, GDK_KEY_Shift_R, 62, VK_SHIFT},
+           Case{GDK_KEY_colon, GDK_KEY_semicolon, 47, 0xBA},
+           Case{GDK_KEY_bracketleft, GDK_KEY_bracketleft, 34, 0xDB},
+           // A Cyrillic layout: the letter keys keep the codes of their places.
+           Case{GDK_KEY_Cyrillic_ef, GDK_KEY_Cyrillic_ef, 38, 'A'},
+           Case{GDK_KEY_Cyrillic_ya, GDK_KEY_Cyrillic_ya, 52, 'Z'},
+           Case{GDK_KEY_eacute, GDK_KEY_eacute, 11, '2'},  // the digit row of a French layout
+           Case{GDK_KEY_eacute, GDK_KEY_eacute, kNoKeycode, 0},
+           Case{GDK_KEY_dead_acute, GDK_KEY_dead_acute, 48, 0},
+       }) {
+    EXPECT_EQ(virtual_key(c.keyval, c.base, c.keycode), c.vk)
+        << "keyval 0x" << std::hex << c.keyval << " keycode " << std::dec << c.keycode;
+  }
+}
+
+TEST(ScanCode, IsTheSetOneCodeWithThePrefixFlag) {
+  struct Case {
+    unsigned keycode, scan;
+  };
+  for (const Case& c : {Case{9, 0x01},                   // Escape
+                        Case{38, 0x1E},                  // A
+                        Case{79, 0x47},                  // keypad 7
+                        Case{96, 0x58},                  // F12
+                        Case{110, 0x47 | kExtendedKey},  // Home
+                        Case{113, 0x4B | kExtendedKey},  // Left
+                        Case{104, 0x1C | kExtendedKey},  // keypad Enter
+                        Case{105, 0x1D | kExtendedKey},  // right Ctrl
+                        Case{135, 0x5D | kExtendedKey},  // Menu
+                        Case{127, 0x45},                 // Pause
+                        Case{5, 0}, Case{255, 0}}) {
+    EXPECT_EQ(scan_code(c.keycode), c.scan) << "keycode " << c.keycode;
+  }
+}
+
+TEST(KeyParam, CarriesRepeatCountScanCodeAndStateBits) {
+  EXPECT_EQ(key_param(0x1E, false, false), 0x001E0001u);
+  EXPECT_EQ(key_param(0x47 | kExtendedKey, false, false), 0x01470001u);
+  EXPECT_EQ(key_param(0x1E, true, false), 0x401E0001u);
+  EXPECT_EQ(key_param(0x1E, true, true), 0xC01E0001u);
+  EXPECT_EQ(key_param(0, false, false), 1u);
+}
+
+TEST(KeyCharacter, GivesTheCodePageByteOrTheControlCode) {
+  struct Case {
+    unsigned keyval;
+    char32_t unicode;
+    bool control;
+    std::optional<unsigned char> c;
+  };
+  for (const Case& c : {
+           Case{GDK_KEY_a, 'a', false, 'a'},
+           Case{GDK_KEY_A, 'A', false, 'A'},
+           Case{GDK_KEY_eacute, 0xE9, false, 0xE9},
+           Case{GDK_KEY_EuroSign, 0x20AC, false, 0x80},
+           Case{GDK_KEY_Cyrillic_a, 0x430, false, std::nullopt},
+           Case{GDK_KEY_Return, '\r', false, 13},
+           Case{GDK_KEY_KP_Enter, '\r', false, 13},
+           Case{GDK_KEY_Return, '\r', true, 10},
+           Case{GDK_KEY_BackSpace, 8, false, 8},
+           Case{GDK_KEY_BackSpace, 8, true, 127},
+           Case{GDK_KEY_Tab, 9, false, 9},
+           Case{GDK_KEY_ISO_Left_Tab, 0, false, 9},
+           Case{GDK_KEY_Escape, 27, false, 27},
+           Case{GDK_KEY_Delete, 127, false, std::nullopt},
+           Case{GDK_KEY_KP_Delete, 127, false, std::nullopt},
+           Case{GDK_KEY_Home, 0, false, std::nullopt},
+           Case{GDK_KEY_KP_1, '1', false, '1'},
+           Case{GDK_KEY_c, 'c', true, 3},
+           Case{GDK_KEY_C, 'C', true, 3},
+           Case{GDK_KEY_bracketleft, '[', true, 27},
+           Case{GDK_KEY_space, ' ', true, ' '},
+           Case{GDK_KEY_1, '1', true, std::nullopt},
+       }) {
+    EXPECT_EQ(key_character(c.keyval, c.unicode, c.control), c.c)
+        << "keyval 0x" << std::hex << c.keyval << (c.control ? " with Ctrl" : "");
+  }
+}
+
+TEST(ClickTracker, SecondPressOfTheSameButtonSoonAndNearIsADoubleClick) {
+  const ClickTracker::Limits limits{400, 5};
+  struct Press {
+    unsigned button;
+    std::uint32_t time;
+    raster::Point at;
+    bool double_click;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Press> presses;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"quick and near", {{1, 1000, {10, 10}, false}, {1, 1400, {15, 5}, true}}},
+           {"the third press starts afresh",
+            {{1, 0, {0, 0}, false},
+             {1, 100, {0, 0}, true},
+             {1, 200, {0, 0}, false},
+             {1, 300, {0, 0}, true}}},
+           {"too slow", {{1, 1000, {10, 10}, false}, {1, 1401, {10, 10}, false}}},
+           {"too far", {{1, 1000, {10, 10}, false}, {1, 1100, {16, 10}, false}}},
+           {"too far down", {{1, 1000, {10, 10}, false}, {1, 1100, {10, 4}, false}}},
+           {"another button", {{1, 1000, {10, 10}, false}, {3, 1100, {10, 10}, false}}},
+           {"across the clock's wrap", {{1, 0xFFFFFF00u, {7, 7}, false}, {1, 0x50, {7, 7}, true}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    ClickTracker tracker;
+    for (const Press& p : c.presses)
+      EXPECT_EQ(tracker.press(p.button, p.time, p.at, limits), p.double_click) << p.time;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::desktop::gtk

@@ -1,0 +1,38 @@
+// On a screen scaled by a whole factor each pixel of the window's page is a sharp square.
+#include <gtest/gtest.h>
+
+#include "e2e/support/helpers.h"
+#include "e2e/support/image_match.h"
+#include "support/bmp_reader.h"
+
+namespace vesk::e2e {
+namespace {
+
+TEST(ScaledScreen, EachPixelIsShownAsASharpSquareOfTheScale) {
+  VESK_REQUIRE_DISPLAY();
+  Helper scribe = start_scribe({"GDK_SCALE=2"});
+  ASSERT_EQ(scribe.ask("open 200 120 20 20 0 Scaled"), "opened 0");
+  const auto window = wait_for_window(scribe.pid(), kPatience, "^Scaled$");
+  ASSERT_TRUE(window);
+  // Lines one pixel wide across, and text: any smoothing of the enlargement shows at once.
+  for (const char* command : {"color 14", "line 0 0 199 119", "color 12", "line 0 119 199 0",
+                              "color 15", "text 60 50 Sharp", "painted 0"})
+    ASSERT_NE(scribe.ask(command), "<no answer>");
+  TempDir dir;
+  ASSERT_EQ(scribe.ask("save 0 " + dir.file("page.bmp")), "saved");
+  const auto page = test::read_bmp(dir.file("page.bmp"));
+  ASSERT_TRUE(page);
+
+  raster::Bitmap doubled(400, 240);
+  raster::stretch_block(doubled, doubled.bounds(), page->pixels);
+  EXPECT_TRUE(eventually(
+      [&] {
+        const auto shot = capture(*window);
+        return shot && find_exact(*shot, doubled).has_value();
+      },
+      kPatience, 100ms))
+      << "the window does not show the page enlarged pixel for pixel";
+}
+
+}  // namespace
+}  // namespace vesk::e2e
