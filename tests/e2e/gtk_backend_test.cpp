@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "e2e/programs/toolkit_inspect.h"
+#include "e2e/programs/toolkit_query.h"
 #include "e2e/support/helpers.h"
 #include "platform/desktop/backend.h"
 #include "platform/desktop/backend_internal.h"

@@ -19,7 +19,7 @@
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
-#include "toolkit_inspect.h"
+#include "toolkit_query.h"
 
 namespace {
 

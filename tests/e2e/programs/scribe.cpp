@@ -15,7 +15,7 @@
 #include <string>
 
 #include "graphics/window/window_list.h"
-#include "toolkit_inspect.h"
+#include "toolkit_query.h"
 #include "vesk/graphics.h"
 
 namespace {

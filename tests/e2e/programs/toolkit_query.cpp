@@ -1,4 +1,4 @@
-#include "toolkit_inspect.h"
+#include "toolkit_query.h"
 
 #include <gtk/gtk.h>
 
