@@ -184,6 +184,21 @@ TEST_F(WindowListDeathTest, CloseRequestEndsTheProcessWithCloseExits) {
       ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(WindowListDeathTest, AFreshProcessHandsOutZeroThenOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child process starts with no window ever opened.
+  EXPECT_EXIT(
+      {
+        const int first = open_graph_window(20, 20, "first", 0, 0, false, false);
+        close_graph_window(first);
+        const int second = open_graph_window(20, 20, "second", 0, 0, false, false);
+        const bool as_expected = first == 0 && second == 1 && windows_opened == 2 &&
+                                 window_handles[0] == nullptr && current_window == 1;
+        std::exit(as_expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(WindowListDeathTest, DrawingWithoutACurrentWindowFailsWithItsMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(draw_line(0, 0, 1, 1), ::testing::ExitedWithCode(1),
