@@ -172,21 +172,34 @@ std::string describe(const std::vector<int>& v) {
   return ::testing::PrintToString(v);
 }
 
-unsigned test_seed() {
-  if (const char* s = std::getenv("VESK_TEST_SEED")) return static_cast<unsigned>(std::stoul(s));
-  return std::random_device{}();
-}
+// The random source of one randomized test. Its seed is printed and traced, so that a failure
+// can be replayed with VESK_TEST_SEED.
+class SeededRandom {
+ public:
+  SeededRandom()
+      : seed_(initial_seed()),
+        trace_(__FILE__, __LINE__, ::testing::Message() << "seed " << seed_),
+        engine_(seed_) {
+    std::cout << "seed " << seed_ << " (set VESK_TEST_SEED to replay)\n";
+  }
+  std::mt19937& engine() { return engine_; }
+  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
+
+ private:
+  static unsigned initial_seed() {
+    if (const char* s = std::getenv("VESK_TEST_SEED")) return static_cast<unsigned>(std::stoul(s));
+    return std::random_device{}();
+  }
+  unsigned seed_;
+  ::testing::ScopedTrace trace_;
+  std::mt19937 engine_;
+};
 
 // Random lines, origins, clips and dash arrays on a small page, compared with the reference
 // and with the same line drawn unclipped on a canvas large enough to hold all of it.
 TEST(Line, RandomClippedLinesMatchReference) {
-  const unsigned seed = test_seed();
-  std::cout << "seed " << seed << " (set VESK_TEST_SEED to replay)\n";
-  SCOPED_TRACE(::testing::Message() << "seed " << seed);
-  std::mt19937 rng(seed);
-  const auto uniform = [&](int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-  };
+  SeededRandom random;
+  const auto uniform = [&](int lo, int hi) { return random.uniform(lo, hi); };
   const std::vector<std::vector<int>> fixed = {{16, 0}, {3, 4}, {3, 4, 7, 4}, {7, 4}, {0, 2}};
   constexpr int kSize = 48;
   constexpr int kMargin = 160;  // the canvas reaches this far beyond the page on every side
@@ -239,13 +252,8 @@ TEST(Line, RandomClippedLinesMatchReference) {
 // Lines with long visible parts, which take the fixed-point stepping, against the reference
 // pixel by pixel along the line.
 TEST(Line, LongLinesMatchReference) {
-  const unsigned seed = test_seed();
-  std::cout << "seed " << seed << " (set VESK_TEST_SEED to replay)\n";
-  SCOPED_TRACE(::testing::Message() << "seed " << seed);
-  std::mt19937 rng(seed);
-  const auto uniform = [&](int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-  };
+  SeededRandom random;
+  const auto uniform = [&](int lo, int hi) { return random.uniform(lo, hi); };
   const std::vector<std::vector<int>> arrays = {{16, 0}, {3, 4}, {0, 2, 1, 4, 0, 3, 0, 6}};
   constexpr int kW = 320, kH = 240;
   for (int n = 0; n < 400; ++n) {
@@ -335,10 +343,8 @@ TEST(Line, ExtremeCoordinatesDrawExactlyWhatFallsInside) {
 }
 
 TEST(Line, RandomExtremeLinesThroughThePage) {
-  const unsigned seed = test_seed();
-  std::cout << "seed " << seed << " (set VESK_TEST_SEED to replay)\n";
-  SCOPED_TRACE(::testing::Message() << "seed " << seed);
-  std::mt19937 rng(seed);
+  SeededRandom random;
+  std::mt19937& rng = random.engine();
   std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
   std::uniform_int_distribution<int> near(0, 31);
   const std::vector<std::vector<int>> arrays = {{16, 0}, {3, 4}, {0, 2, 1, 4, 0, 3, 0, 6}};
