@@ -4,7 +4,6 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/image_match.h"
-#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 namespace {
@@ -43,13 +42,12 @@ TEST_F(Close, CloseButtonOfAnotherWindowChangesNothing) {
   EXPECT_TRUE(window_geometry(*window_).value_or(Geometry{}).viewable);
 
   TempDir dir;
-  ASSERT_EQ(scribe_.ask("save 0 " + dir.file("page.bmp")), "saved");
-  const auto page = test::read_bmp(dir.file("page.bmp"));
-  ASSERT_TRUE(page);
+  const raster::Bitmap page = saved_page(scribe_, dir, 0, "page.bmp");
+  ASSERT_FALSE(page.empty());
   EXPECT_TRUE(eventually(
       [&] {
         const auto shot = capture(*window_);
-        return shot && find_exact(*shot, page->pixels).has_value();
+        return shot && find_exact(*shot, page).has_value();
       },
       kPatience, 100ms))
       << "drawing after the click did not reach the screen";

@@ -5,7 +5,6 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/image_match.h"
-#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 namespace {
@@ -37,16 +36,15 @@ TEST(FrameDrag, UntitledWindowMovesByItsFrameAndKeepsItsClientArea) {
                               "line 639 479 0 479", "line 0 479 0 0", "painted 0"})
     ASSERT_NE(scribe.ask(command), "<no answer>");
   TempDir dir;
-  ASSERT_EQ(scribe.ask("save 0 " + dir.file("page.bmp")), "saved");
-  const auto page = test::read_bmp(dir.file("page.bmp"));
-  ASSERT_TRUE(page);
+  const raster::Bitmap page = saved_page(scribe, dir, 0, "page.bmp");
+  ASSERT_FALSE(page.empty());
 
   auto shown_at = [&]() -> std::optional<raster::Point> {
     std::optional<raster::Point> at;
     eventually(
         [&] {
           const auto shot = capture(*window);
-          at = shot ? find_exact(*shot, page->pixels) : std::nullopt;
+          at = shot ? find_exact(*shot, page) : std::nullopt;
           return at.has_value();
         },
         kPatience, 100ms);

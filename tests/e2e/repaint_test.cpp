@@ -3,7 +3,6 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/image_match.h"
-#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 namespace {
@@ -14,11 +13,7 @@ class Repaint : public ::testing::Test {
 
   // The window's shown page as the library saves it, once the window has painted it.
   raster::Bitmap saved_page(int id) {
-    EXPECT_EQ(scribe_.ask("painted " + std::to_string(id)), "painted");
-    const std::string path = dir_.file("page" + std::to_string(saves_++) + ".bmp");
-    EXPECT_EQ(scribe_.ask("save " + std::to_string(id) + " " + path), "saved");
-    auto bmp = test::read_bmp(path);
-    return bmp ? bmp->pixels : raster::Bitmap();
+    return e2e::saved_page(scribe_, dir_, id, "page" + std::to_string(saves_++) + ".bmp");
   }
 
   // Where the window shows `page` pixel for pixel, waiting for it to do so.

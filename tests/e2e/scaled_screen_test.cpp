@@ -3,7 +3,6 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/image_match.h"
-#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 namespace {
@@ -19,12 +18,11 @@ TEST(ScaledScreen, EachPixelIsShownAsASharpSquareOfTheScale) {
                               "color 15", "text 60 50 Sharp", "painted 0"})
     ASSERT_NE(scribe.ask(command), "<no answer>");
   TempDir dir;
-  ASSERT_EQ(scribe.ask("save 0 " + dir.file("page.bmp")), "saved");
-  const auto page = test::read_bmp(dir.file("page.bmp"));
-  ASSERT_TRUE(page);
+  const raster::Bitmap page = saved_page(scribe, dir, 0, "page.bmp");
+  ASSERT_FALSE(page.empty());
 
   raster::Bitmap doubled(400, 240);
-  raster::stretch_block(doubled, doubled.bounds(), page->pixels);
+  raster::stretch_block(doubled, doubled.bounds(), page);
   EXPECT_TRUE(eventually(
       [&] {
         const auto shot = capture(*window);

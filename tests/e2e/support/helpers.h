@@ -16,6 +16,7 @@
 #include "e2e/support/child_process.h"
 #include "e2e/support/x11_tools.h"
 #include "platform/raster/geometry.h"
+#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 
@@ -104,6 +105,17 @@ class Helper {
 };
 
 // e2e_scribe: library windows drawn on by commands (see tests/e2e/programs/scribe.cpp).
+// Window `id`'s shown page as the library saves it, once the window has painted it: written by
+// the scribe into `dir` as `name` and read back. Empty when saving or reading failed.
+inline raster::Bitmap saved_page(Helper& scribe, const TempDir& dir, int id,
+                                 const std::string& name) {
+  EXPECT_EQ(scribe.ask("painted " + std::to_string(id)), "painted");
+  const std::string path = dir.file(name);
+  EXPECT_EQ(scribe.ask("save " + std::to_string(id) + " " + path), "saved");
+  auto bmp = test::read_bmp(path);
+  return bmp ? std::move(bmp->pixels) : raster::Bitmap();
+}
+
 inline Helper start_scribe(const std::vector<std::string>& env_changes = {}) {
   return Helper({built("tests/e2e_scribe")}, {}, env_changes);
 }
