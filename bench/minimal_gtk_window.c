@@ -1,8 +1,9 @@
 /* The baseline of bench/open-window-bench: the least a GTK 3 program does to show an empty
  * 640 x 480 window. Prints the time (seconds since the epoch) of the window's first draw and
  * ends there.
- * With --header-bar the window has what the library's titled window has: a header bar with a
- * menu button, the title, minimize and close, over a 640 x 480 drawing area, not resizable. */
+ * With --header-bar the window has the parts of the library's titled window, as GTK makes them
+ * with the icon theme: a header bar with a menu button, the title, minimize and close, over a
+ * 640 x 480 drawing area, not resizable. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <string.h>

@@ -8,7 +8,8 @@ Bitmap::Bitmap(int width, int height) {
   if (width < 1 || height < 1) return;
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  // Zero without writing: see ZeroedAllocator.
+  pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 void Bitmap::fill(Pixel p) {

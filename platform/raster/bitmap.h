@@ -6,6 +6,7 @@
 
 #include "platform/raster/color.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/zeroed_allocator.h"
 
 namespace vesk::raster {
 
@@ -35,7 +36,7 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::vector<Pixel, ZeroedAllocator<Pixel>> pixels_;
 };
 
 // Copies src_rect of src to dst with its top-left corner at dst_at. Both rectangles are clipped

@@ -41,6 +41,15 @@ class SystemMenu : public ::testing::Test {
     return eventually([&] { return probe_.ask("menu", true) == "menu none"; }, kPatience);
   }
 
+  bool becomes_minimized() {
+    return eventually(
+        [&] {
+          return window_property(*window_, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") !=
+                 std::string::npos;
+        },
+        kPatience);
+  }
+
   // The next command message.
   std::string next_command() {
     return probe_.next_line_where([](const std::string& l) { return l.starts_with("syscommand "); })
@@ -118,13 +127,15 @@ TEST_F(SystemMenu, MinimizeEntryIconifiesTheWindow) {
   ASSERT_EQ(wait_for_menu(), kEntries);
   ASSERT_TRUE(xdotool({"key", "Down", "Return"}));
   EXPECT_EQ(next_command(), "syscommand " + std::to_string(SC_MINIMIZE) + " 0");
-  EXPECT_TRUE(eventually(
-      [&] {
-        return window_property(*window_, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") !=
-               std::string::npos;
-      },
-      kPatience))
-      << "the window was not minimized";
+  EXPECT_TRUE(becomes_minimized()) << "the window was not minimized";
+}
+
+// The header bar's own minimize button, next to the close button.
+TEST_F(SystemMenu, MinimizeButtonIconifiesTheWindow) {
+  const auto button = probe_.point("point minimize");
+  ASSERT_TRUE(button) << "no minimize button in the header bar";
+  ASSERT_TRUE(click_at(*button));
+  EXPECT_TRUE(becomes_minimized()) << "the window was not minimized";
 }
 
 }  // namespace

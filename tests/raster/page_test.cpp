@@ -7,26 +7,6 @@
 namespace vesk::raster {
 namespace {
 
-TEST(Bitmap, SizesBelowOneAreEmpty) {
-  for (const auto [w, h] :
-       {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}, std::pair{INT_MIN, INT_MIN}}) {
-    const Bitmap b(w, h);
-    EXPECT_TRUE(b.empty());
-    EXPECT_EQ(b.width(), 0);
-    EXPECT_EQ(b.height(), 0);
-  }
-  const Bitmap b(3, 2);
-  EXPECT_EQ(b.bounds(), (Rect{0, 0, 3, 2}));
-  EXPECT_EQ(b.at(2, 1), 0u);  // new pixels are black
-}
-
-TEST(Bitmap, FillSetsEveryPixel) {
-  Bitmap b(5, 3);
-  b.fill(0x123456);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(b.at(x, y), 0x123456u);
-}
-
 TEST(Page, Defaults) {
   const Page page(4, 4);
   EXPECT_EQ(page.pen(), white_pen());

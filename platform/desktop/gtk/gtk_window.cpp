@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/desktop/gtk/caption_buttons.h"
 #include "platform/desktop/gtk/window_input.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
@@ -24,7 +25,9 @@ BackendWindow::~BackendWindow() {
   // object.
   g_signal_handlers_disconnect_by_data(toplevel_.get(), this);
   g_signal_handlers_disconnect_by_data(client_, this);
-  if (menu_button_) g_signal_handlers_disconnect_by_data(menu_button_, this);
+  for (GtkWidget* button : {menu_button_, minimize_button_, close_button_}) {
+    if (button) g_signal_handlers_disconnect_by_data(button, this);
+  }
   toplevel_.reset();
 }
 
@@ -77,17 +80,20 @@ void BackendWindow::build_titlebar(GtkWindow* toplevel) {
   header_bar_ = gtk_header_bar_new();
   GtkHeaderBar* bar = GTK_HEADER_BAR(header_bar_);
   gtk_header_bar_set_title(bar, window_.params().title.c_str());
-  gtk_header_bar_set_show_close_button(bar, TRUE);
-  gtk_header_bar_set_decoration_layout(bar, ":minimize,close");
 
-  menu_button_ = gtk_button_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU);
+  menu_button_ = gtk::make_caption_button(gtk::CaptionSymbol::menu);
   gtk_widget_set_name(menu_button_, "vesk-menu-button");
-  // Keys always go to the window, where F10 and the Menu key open the same menu.
-  gtk_widget_set_can_focus(menu_button_, FALSE);
   gtk_widget_set_tooltip_text(menu_button_, "System menu");
-  gtk_style_context_add_class(gtk_widget_get_style_context(menu_button_), "titlebutton");
   connect(menu_button_, "button-press-event", on_menu_button_press, this);
   gtk_header_bar_pack_start(bar, menu_button_);
+
+  // Packed from the right edge inwards: close, then minimize.
+  close_button_ = gtk::make_caption_button(gtk::CaptionSymbol::close);
+  connect(close_button_, "clicked", on_close_clicked, this);
+  gtk_header_bar_pack_end(bar, close_button_);
+  minimize_button_ = gtk::make_caption_button(gtk::CaptionSymbol::minimize);
+  connect(minimize_button_, "clicked", on_minimize_clicked, this);
+  gtk_header_bar_pack_end(bar, minimize_button_);
 
   gtk_widget_show_all(header_bar_);
   gtk_window_set_titlebar(toplevel, header_bar_);
@@ -249,6 +255,15 @@ gboolean BackendWindow::on_caption_press(GtkWidget* widget, GdkEventButton* even
   if (x < 0 || y < 0 || x >= caption.width || y >= caption.height) return FALSE;
   self->open_system_menu(reinterpret_cast<const GdkEvent*>(event), MenuOpener::caption);
   return TRUE;
+}
+
+void BackendWindow::on_close_clicked(GtkButton*, BackendWindow* self) {
+  // As the window manager's close: a delete event, which on_delete turns into WM_CLOSE.
+  gtk_window_close(GTK_WINDOW(self->toplevel_.get()));
+}
+
+void BackendWindow::on_minimize_clicked(GtkButton*, BackendWindow* self) {
+  self->minimize();
 }
 
 gboolean BackendWindow::on_menu_button_press(GtkWidget*, GdkEventButton* event,

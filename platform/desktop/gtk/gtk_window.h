@@ -66,6 +66,8 @@ class BackendWindow {
   static gboolean on_configure(GtkWidget*, GdkEvent*, BackendWindow* self);
   static void on_client_allocated(GtkWidget*, GdkRectangle*, BackendWindow* self);
   static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
+  static void on_close_clicked(GtkButton*, BackendWindow* self);
+  static void on_minimize_clicked(GtkButton*, BackendWindow* self);
   static gboolean on_menu_button_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
   static gboolean on_caption_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
 
@@ -73,8 +75,10 @@ class BackendWindow {
   gtk::OwnedWidget toplevel_;
   GtkWidget* client_ = nullptr;       // the drawing area, owned by toplevel_
   GtkWidget* header_bar_ = nullptr;   // of a titled window, owned by toplevel_
-  GtkWidget* menu_button_ = nullptr;  // in the header bar
-  gtk::Surface surface_;              // what the client area shows
+  GtkWidget* menu_button_ = nullptr;  // in the header bar, as are the next two
+  GtkWidget* minimize_button_ = nullptr;
+  GtkWidget* close_button_ = nullptr;
+  gtk::Surface surface_;  // what the client area shows
   gtk::SystemMenu menu_;
   gtk::ClickTracker clicks_;
   std::bitset<256> keys_down_;
