@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "e2e/support/helpers.h"
-#include "e2e/support/image_match.h"
 
 namespace vesk::e2e {
 namespace {
@@ -44,12 +43,7 @@ TEST_F(Close, CloseButtonOfAnotherWindowChangesNothing) {
   TempDir dir;
   const raster::Bitmap page = saved_page(scribe_, dir, 0, "page.bmp");
   ASSERT_FALSE(page.empty());
-  EXPECT_TRUE(eventually(
-      [&] {
-        const auto shot = capture(*window_);
-        return shot && find_exact(*shot, page).has_value();
-      },
-      kPatience, 100ms))
+  EXPECT_TRUE(wait_until_shown(*window_, page))
       << "drawing after the click did not reach the screen";
 }
 

@@ -6,7 +6,6 @@
 #include <regex>
 
 #include "e2e/support/helpers.h"
-#include "e2e/support/image_match.h"
 #include "support/bmp_reader.h"
 
 namespace vesk::e2e {
@@ -52,14 +51,7 @@ TEST(DemoWindow, ShowsThePlotInAFixedSizeWindowTitledMorrow) {
   EXPECT_THAT(actions, Not(HasSubstr("MAXIMIZE")));
   EXPECT_THAT(actions, Not(HasSubstr("RESIZE")));
 
-  std::optional<raster::Point> at;
-  eventually(
-      [&] {
-        const auto shot = capture(*window);
-        at = shot ? find_exact(*shot, reference->pixels) : std::nullopt;
-        return at.has_value();
-      },
-      kPatience, 200ms);
+  const auto at = wait_until_shown(*window, reference->pixels, 200ms);
   ASSERT_TRUE(at) << "the window never showed the saved picture pixel for pixel";
 
   // The client area is exactly the picture: the frame is as wide on the left, the right and

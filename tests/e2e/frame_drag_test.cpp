@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "e2e/support/helpers.h"
-#include "e2e/support/image_match.h"
 
 namespace vesk::e2e {
 namespace {
@@ -39,17 +38,7 @@ TEST(FrameDrag, UntitledWindowMovesByItsFrameAndKeepsItsClientArea) {
   const raster::Bitmap page = saved_page(scribe, dir, 0, "page.bmp");
   ASSERT_FALSE(page.empty());
 
-  auto shown_at = [&]() -> std::optional<raster::Point> {
-    std::optional<raster::Point> at;
-    eventually(
-        [&] {
-          const auto shot = capture(*window);
-          at = shot ? find_exact(*shot, page) : std::nullopt;
-          return at.has_value();
-        },
-        kPatience, 100ms);
-    return at;
-  };
+  auto shown_at = [&] { return wait_until_shown(*window, page); };
 
   const auto before = window_geometry(*window);
   ASSERT_TRUE(before);

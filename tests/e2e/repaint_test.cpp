@@ -16,19 +16,6 @@ class Repaint : public ::testing::Test {
     return e2e::saved_page(scribe_, dir_, id, "page" + std::to_string(saves_++) + ".bmp");
   }
 
-  // Where the window shows `page` pixel for pixel, waiting for it to do so.
-  std::optional<raster::Point> wait_until_shown(WindowId window, const raster::Bitmap& page) {
-    std::optional<raster::Point> at;
-    eventually(
-        [&] {
-          const auto shot = capture(window);
-          at = shot ? find_exact(*shot, page) : std::nullopt;
-          return at.has_value();
-        },
-        kPatience, 100ms);
-    return at;
-  }
-
   // What the client area of a window of this size shows now, at a place found before.
   std::optional<raster::Bitmap> client_pixels(WindowId window, raster::Point at, int width = 640,
                                               int height = 480) {

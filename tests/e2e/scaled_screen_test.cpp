@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "e2e/support/helpers.h"
-#include "e2e/support/image_match.h"
 
 namespace vesk::e2e {
 namespace {
@@ -23,12 +22,7 @@ TEST(ScaledScreen, EachPixelIsShownAsASharpSquareOfTheScale) {
 
   raster::Bitmap doubled(400, 240);
   raster::stretch_block(doubled, doubled.bounds(), page);
-  EXPECT_TRUE(eventually(
-      [&] {
-        const auto shot = capture(*window);
-        return shot && find_exact(*shot, doubled).has_value();
-      },
-      kPatience, 100ms))
+  EXPECT_TRUE(wait_until_shown(*window, doubled))
       << "the window does not show the page enlarged pixel for pixel";
 }
 

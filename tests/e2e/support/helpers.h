@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/support/child_process.h"
+#include "e2e/support/image_match.h"
 #include "e2e/support/x11_tools.h"
 #include "platform/raster/geometry.h"
 #include "support/bmp_reader.h"
@@ -114,6 +115,20 @@ inline raster::Bitmap saved_page(Helper& scribe, const TempDir& dir, int id,
   EXPECT_EQ(scribe.ask("save " + std::to_string(id) + " " + path), "saved");
   auto bmp = test::read_bmp(path);
   return bmp ? std::move(bmp->pixels) : raster::Bitmap();
+}
+
+// Where `window` shows `picture` pixel for pixel, waiting up to kPatience for it to do so.
+inline std::optional<raster::Point> wait_until_shown(WindowId window, const raster::Bitmap& picture,
+                                                     milliseconds poll = 100ms) {
+  std::optional<raster::Point> at;
+  eventually(
+      [&] {
+        const auto shot = capture(window);
+        at = shot ? find_exact(*shot, picture) : std::nullopt;
+        return at.has_value();
+      },
+      kPatience, poll);
+  return at;
 }
 
 inline Helper start_scribe(const std::vector<std::string>& env_changes = {}) {
