@@ -5,20 +5,15 @@
  * with the icon theme: a header bar with a menu button, the title, minimize and close, over a
  * 640 x 480 drawing area, not resizable. */
 #include <gtk/gtk.h>
-#include <stdio.h>
 #include <string.h>
-#include <time.h>
-#include <unistd.h>
+
+#include "draw_time.h"
 
 static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   (void)widget;
   (void)cr;
   (void)data;
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  printf("%lld.%06ld\n", (long long)now.tv_sec, now.tv_nsec / 1000);
-  fflush(stdout);
-  _exit(0);
+  print_draw_time_and_exit();
 }
 
 static void add_header_bar(GtkWindow* window) {

@@ -4,11 +4,10 @@
  * library's toolkit thread; a hook on GTK's "draw" signal, set before the window is opened,
  * sees it. */
 #include <gtk/gtk.h>
-#include <stdio.h>
 #include <string.h>
-#include <time.h>
 #include <unistd.h>
 
+#include "draw_time.h"
 #include "vesk/graphics.h"
 
 static gboolean on_first_draw(GSignalInvocationHint* hint, guint n_values, const GValue* values,
@@ -17,11 +16,7 @@ static gboolean on_first_draw(GSignalInvocationHint* hint, guint n_values, const
   (void)n_values;
   (void)values;
   (void)data;
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  printf("%lld.%06ld\n", (long long)now.tv_sec, now.tv_nsec / 1000);
-  fflush(stdout);
-  _exit(0);
+  print_draw_time_and_exit();
 }
 
 int main(int argc, char** argv) {
