@@ -29,13 +29,10 @@ Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int
   capture.height = std::abs(y2 - y1) + 1;
 
   capture.bitmap = raster::Bitmap(capture.width, capture.height);
-  // The copy reads logical coordinates, as a block transfer from the page would: with the
-  // origin moved by a viewport the area shifts, but never reads outside the page.
-  const raster::Point from = source.to_window(raster::Point{left, top});
-  raster::copy_block(
-      capture.bitmap, {0, 0}, source.bitmap(),
-      raster::Rect{from.x, from.y, raster::saturate(std::int64_t{from.x} + capture.width),
-                   raster::saturate(std::int64_t{from.y} + capture.height)});
+  // Bitmap pixels at the client corners, whatever the page's origin: a capture holds what the
+  // window shows, exactly as painting copies it.
+  raster::copy_block(capture.bitmap, {0, 0}, source.bitmap(),
+                     raster::Rect{left, top, left + capture.width, top + capture.height});
   return capture;
 }
 

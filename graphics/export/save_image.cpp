@@ -1,13 +1,42 @@
+#include "graphics/export/save_image.h"
+
+#include <climits>
+#include <optional>
+#include <string>
+
 #include "graphics/export/capture.h"
 #include "graphics/export/dib.h"
+#include "graphics/export/save_name.h"
+#include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
+
+namespace vesk {
+namespace {
+
+bool save_named(const std::string& file_name, int x1, int y1, int x2, int y2, bool use_drawing_page,
+                desktop::Window* window) {
+  const Capture capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
+  return write_dib_file(bitmap_to_dib(capture.bitmap), file_name);
+}
+
+}  // namespace
+
+void save_image_from_menu(desktop::Window* window) {
+  // The dialog is open before any lock is taken: drawing goes on meanwhile.
+  const std::optional<std::string> name = ask_bmp_file_name(window);
+  if (!name) return;
+  if (!save_named(*name, 0, 0, INT_MAX, INT_MAX, false, window)) error_box_for(window, nullptr);
+}
+
+}  // namespace vesk
 
 extern "C" bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
                            bool use_drawing_page, WindowHandle window) {
   using namespace vesk;
-  // Asking for a name needs the save dialog, which is not built yet.
-  if (file_name == nullptr) return false;
-  const Capture capture =
-      capture_area(reinterpret_cast<desktop::Window*>(window), use_drawing_page, x1, y1, x2, y2);
-  return write_dib_file(bitmap_to_dib(capture.bitmap), file_name);
+  auto* handle = reinterpret_cast<desktop::Window*>(window);
+  if (file_name != nullptr) return save_named(file_name, x1, y1, x2, y2, use_drawing_page, handle);
+  // The program's own thread waits in the dialog; no lock is held while it is open.
+  const std::optional<std::string> name = ask_bmp_file_name(nullptr);
+  if (!name) return false;
+  return save_named(*name, x1, y1, x2, y2, use_drawing_page, handle);
 }

@@ -44,4 +44,9 @@ void error_box(const char* text) {
   desktop::backend().message_box("Error", text != nullptr ? text : desktop::last_error_text());
 }
 
+void error_box_for(desktop::Window* owner, const char* text) {
+  desktop::backend().message_box_for(*owner, "Error",
+                                     text != nullptr ? text : desktop::last_error_text());
+}
+
 }  // namespace vesk

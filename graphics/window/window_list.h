@@ -29,5 +29,7 @@ void unlock_pages(desktop::Window* window);
 void lock_page_mutex(WindowRecord& record);
 // Shows a message box captioned "Error"; null shows the text of the last failure.
 void error_box(const char* text);
+// The same box shown for a window's own thread, which waits for it: closing the window closes it.
+void error_box_for(desktop::Window* owner, const char* text);
 
 }  // namespace vesk

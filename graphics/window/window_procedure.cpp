@@ -3,10 +3,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "graphics/export/save_image.h"
 #include "graphics/input/key_queue.h"
 #include "graphics/input/mouse_queue.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
+#include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "vesk/graphics.h"
@@ -46,7 +48,7 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
     case WM_SYSCOMMAND: {
       const unsigned command = wparam & 0xFFFF;
       if (command == kSaveCommand) {
-        save_image(nullptr, 0, 0, INT_MAX, INT_MAX, false, reinterpret_cast<WindowHandle>(window));
+        save_image_from_menu(window);
         return 0;
       }
       // The three print commands belong to this window; printing is not built yet.
@@ -111,6 +113,9 @@ extern "C" void close_graph_window(int id) {
   if (id < 0 || id >= windows_opened) return;
   Window*& slot = window_handles[static_cast<std::size_t>(id)];
   if (slot == nullptr) return;
+  // A dialog the window's thread waits in is closed first, so the teardown waits for no one and
+  // the dialog's answer never reaches a torn-down window.
+  backend().close_dialogs(*slot);
   send_message(slot, WM_DESTROY, 0, 0);
   slot = nullptr;
   if (current_window == id) current_window = kNoCurrentWindow;

@@ -65,9 +65,23 @@ void set_position(int x, int y);
 void draw_text_at(int x, int y, const char* text);
 
 /* Saves the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
- * to the window, of the shown page (or of the drawing page) as a 24-bit BMP file. An existing
- * file is replaced only when the new one was written completely. True when the file was written.
- * A null file_name is not supported yet: nothing is written and the result is false. */
+ * to the window, of the shown page (or of the drawing page) as a 24-bit BMP file. The corners
+ * are client pixels: the file holds what the window shows there, whatever the viewport. window
+ * is the window's handle, or null for the current window. True when the file was written.
+ *
+ * With a file name, that name is used as it is. An existing file of that name is replaced, only
+ * when the new one was written completely, and only when it is a regular file that the caller
+ * may write (a file without write permission is refused, even for root); a symbolic link is
+ * followed and the file it names replaced, the link kept; the new file keeps the old one's
+ * permissions (and its owner and group where the caller may set them). A folder, device, pipe
+ * or socket of that name is refused. Failure gives false and leaves any existing file as it was.
+ *
+ * With a null file_name the user is asked in the save dialog (one filter "Bitmap files (*.bmp)",
+ * an empty name, a confirmation before a file is replaced, names up to 260 bytes) before any lock
+ * is taken, so drawing goes on while the dialog is open; ".BMP" is appended to the chosen name
+ * unless it has a three-letter suffix (a dot four bytes from its end) or is 256 bytes or longer.
+ * A cancelled dialog gives false at once and touches nothing. Without a display no dialog can be
+ * shown: the call says so on stderr and gives false. */
 bool save_image(const char* file_name, int x1, int y1, int x2, int y2, bool use_drawing_page,
                 WindowHandle window);
 

@@ -14,6 +14,9 @@ struct SaveFileRequest {
   std::string filter_name = "Bitmap files (*.bmp)";
   std::string filter_suffix = ".bmp";  // matched in any case
   std::size_t max_length = 260;
+  // The window whose owner thread waits for the answer, or null: close_dialogs on that window
+  // cancels the dialog.
+  Window* owner = nullptr;
 };
 
 // The window system under the desktop layer: one per process, installed once, never destroyed.
@@ -41,7 +44,19 @@ class Backend {
   // Blocking: return when the user has closed the box or dialog. A message box also writes
   // "caption: text" to stderr, so a console program's user sees it without a display.
   virtual void message_box(const std::string& caption, const std::string& text) = 0;
+  // A message box that the owner thread of `owner` waits for; close_dialogs on that window
+  // closes it.
+  virtual void message_box_for(Window& owner, const std::string& caption, const std::string& text) {
+    (void)owner;
+    message_box(caption, text);
+  }
+  // Nullopt when the user cancelled, or the dialog failed or was closed by close_dialogs.
   virtual std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) = 0;
+  // Any thread: closes the dialogs and boxes opened for `owner` as if the user had cancelled
+  // them, and answers any asked for it later at once as cancelled, until the window is
+  // destroyed. A window about to be torn down calls this so that its owner thread is free to
+  // handle the teardown and no answer arrives after it.
+  virtual void close_dialogs(Window& owner) { (void)owner; }
 };
 
 // The installed backend; on first use installs the default one: GTK when a display can be

@@ -56,6 +56,8 @@ class GtkBackend final : public Backend {
   }
 
   void destroy_window(Window& window) override {
+    const Window* owner = &window;
+    gtk::post([owner] { gtk::forget_dialog_owner(owner); });
     BackendWindow* w = window.backend_window();
     if (w == nullptr) return;
     window.set_backend_window(nullptr);
@@ -82,15 +84,17 @@ class GtkBackend final : public Backend {
   }
 
   void message_box(const std::string& caption, const std::string& text) override {
-    // On the toolkit thread the box is shown without waiting: waiting there would stop the
-    // very loop that serves the box.
-    if (gtk::on_toolkit_thread()) return gtk::open_message_box(caption, text, [] {});
-    auto closed = std::make_shared<std::promise<void>>();
-    auto result = closed->get_future();
-    gtk::post([caption, text, closed] {
-      gtk::open_message_box(caption, text, [closed] { closed->set_value(); });
-    });
-    result.wait();
+    show_message_box(nullptr, caption, text);
+  }
+
+  void message_box_for(Window& owner, const std::string& caption,
+                       const std::string& text) override {
+    show_message_box(&owner, caption, text);
+  }
+
+  void close_dialogs(Window& owner) override {
+    const Window* o = &owner;
+    gtk::post([o] { gtk::close_dialogs_of(o); });
   }
 
   std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override {
@@ -103,6 +107,20 @@ class GtkBackend final : public Backend {
       });
     });
     return result.get();
+  }
+
+ private:
+  void show_message_box(const Window* owner, const std::string& caption, const std::string& text) {
+    // On the toolkit thread the box is shown without waiting: waiting there would stop the
+    // very loop that serves the box.
+    if (gtk::on_toolkit_thread()) return gtk::open_message_box(caption, text, [] {});
+    auto closed = std::make_shared<std::promise<void>>();
+    auto result = closed->get_future();
+    gtk::post([caption, text, closed, owner] {
+      gtk::open_message_box(
+          caption, text, [closed] { closed->set_value(); }, owner);
+    });
+    result.wait();
   }
 };
 

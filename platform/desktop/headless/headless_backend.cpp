@@ -40,6 +40,7 @@ void HeadlessBackend::present(Window&, const Rect&) {}
 void HeadlessBackend::destroy_window(Window& window) {
   std::lock_guard lock(mutex_);
   std::erase(visible_, &window);
+  std::erase(closing_, &window);
 }
 
 void HeadlessBackend::minimize_window(Window&) {}
@@ -82,17 +83,64 @@ void HeadlessBackend::message_box(const std::string& caption, const std::string&
   message_boxes_.push_back(text);
 }
 
-std::optional<std::string> HeadlessBackend::ask_save_file_name(const SaveFileRequest&) {
-  std::lock_guard lock(mutex_);
-  if (save_answers_.empty()) return std::nullopt;
+std::optional<std::string> HeadlessBackend::ask_save_file_name(const SaveFileRequest& request) {
+  std::unique_lock lock(mutex_);
+  if (request.owner != nullptr &&
+      std::find(closing_.begin(), closing_.end(), request.owner) != closing_.end())
+    return std::nullopt;
+  if (hold_next_) {
+    hold_next_ = false;
+    held_open_ = true;
+    held_owner_ = request.owner;
+    held_answer_.reset();
+    held_cv_.notify_all();
+    held_cv_.wait(lock, [&] { return held_answer_.has_value(); });
+    held_open_ = false;
+    held_owner_ = nullptr;
+    held_cv_.notify_all();
+    return std::move(*held_answer_);
+  }
+  if (save_answers_.empty()) {
+    lock.unlock();
+    std::fputs("vesk: no save dialog can be shown without a display; the save is cancelled\n",
+               stderr);
+    return std::nullopt;
+  }
   std::optional<std::string> answer = std::move(save_answers_.front());
   save_answers_.pop_front();
   return answer;
 }
 
+void HeadlessBackend::close_dialogs(Window& owner) {
+  std::lock_guard lock(mutex_);
+  if (std::find(closing_.begin(), closing_.end(), &owner) == closing_.end())
+    closing_.push_back(&owner);
+  if (held_open_ && held_owner_ == &owner && !held_answer_) {
+    held_answer_.emplace(std::nullopt);
+    held_cv_.notify_all();
+  }
+}
+
 void HeadlessBackend::queue_save_answer(std::optional<std::string> answer) {
   std::lock_guard lock(mutex_);
   save_answers_.push_back(std::move(answer));
+}
+
+void HeadlessBackend::hold_save_dialog() {
+  std::lock_guard lock(mutex_);
+  hold_next_ = true;
+}
+
+bool HeadlessBackend::wait_for_open_save_dialog(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return held_cv_.wait_for(lock, timeout, [&] { return held_open_ && !held_answer_; });
+}
+
+void HeadlessBackend::release_save_dialog(std::optional<std::string> answer) {
+  std::lock_guard lock(mutex_);
+  if (!held_open_ || held_answer_) return;
+  held_answer_.emplace(std::move(answer));
+  held_cv_.notify_all();
 }
 
 void HeadlessBackend::queue_menu_choice(unsigned id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -25,11 +27,19 @@ class HeadlessBackend final : public Backend {
   void begin_move_drag(Window& window, Point screen, std::uint32_t time) override;
   // Writes "caption: text" to stderr and returns at once.
   void message_box(const std::string& caption, const std::string& text) override;
-  // The oldest queued answer; nullopt (cancelled) when none is queued.
+  // The oldest queued answer; nullopt (cancelled) when none is queued, saying so on stderr.
+  // A held answer (hold_save_dialog) keeps the caller waiting, as an open dialog would.
   std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override;
+  void close_dialogs(Window& owner) override;
 
   // Test controls.
   void queue_save_answer(std::optional<std::string> answer);
+  // The next save dialog stays open until release_save_dialog answers it (or close_dialogs
+  // closes it).
+  void hold_save_dialog();
+  // Waits until a held save dialog is open; false on time-out.
+  bool wait_for_open_save_dialog(std::chrono::milliseconds timeout);
+  void release_save_dialog(std::optional<std::string> answer);
   // The next open_system_menu posts WM_SYSCOMMAND with this id (nothing when none is queued).
   void queue_menu_choice(unsigned id);
   // Posts an input message to the window's owner thread, as a real window system would.
@@ -42,6 +52,13 @@ class HeadlessBackend final : public Backend {
  private:
   mutable std::mutex mutex_;
   std::deque<std::optional<std::string>> save_answers_;
+  bool hold_next_ = false;
+  // The held dialog, while one is open.
+  bool held_open_ = false;
+  Window* held_owner_ = nullptr;
+  std::optional<std::optional<std::string>> held_answer_;
+  std::condition_variable held_cv_;
+  std::vector<const Window*> closing_;  // windows whose dialogs are closed
   std::deque<unsigned> menu_choices_;
   std::vector<std::string> message_boxes_;
   std::vector<const Window*> visible_;

@@ -6,6 +6,8 @@
 //   painted ID       -> "painted" once the window has shown everything drawn so far
 //   point TITLE WHAT -> "point X Y" or "point none": see widget_point
 //   menu             -> "menu <entries>" of the system menu shown, or "menu none"
+//   filters          -> "filters <names> shown <name>" of the file chooser shown, or "filters none"
+//   close ID         -> "closed" once close_graph_window(ID) has returned
 // At the end of its input it closes every window and ends with status 0.
 #include <chrono>
 #include <climits>
@@ -97,6 +99,13 @@ int main() {
       answer(p ? "point " + std::to_string(p->x) + " " + std::to_string(p->y) : "point none");
     } else if (command == "menu") {
       answer("menu " + vesk::e2e::shown_system_menu().value_or("none"));
+    } else if (command == "filters") {
+      answer("filters " + vesk::e2e::shown_file_filters().value_or("none"));
+    } else if (command == "close") {
+      int id = 0;
+      in >> id;
+      close_graph_window(id);
+      answer("closed");
     } else {
       answer("unknown command: " + command);
     }

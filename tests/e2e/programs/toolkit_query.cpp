@@ -107,4 +107,33 @@ std::optional<raster::Point> widget_point(const std::string& title, const std::s
   });
 }
 
+std::optional<std::string> shown_file_filters() {
+  return gtk::call([]() -> std::optional<std::string> {
+    std::optional<std::string> answer;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l != nullptr; l = l->next) {
+      GtkWidget* dialog = GTK_WIDGET(l->data);
+      if (!GTK_IS_FILE_CHOOSER(dialog) || !gtk_widget_get_mapped(dialog)) continue;
+      std::string text;
+      GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog));
+      for (GSList* f = filters; f != nullptr; f = f->next) {
+        if (!text.empty()) text += '|';
+        text += gtk_file_filter_get_name(GTK_FILE_FILTER(f->data));
+      }
+      g_slist_free(filters);
+      // What the dialog's filter list shows the user.
+      std::string shown = "none";
+      walk(dialog, [&](GtkWidget* widget) {
+        if (!GTK_IS_COMBO_BOX_TEXT(widget) || !gtk_widget_get_mapped(widget)) return;
+        gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(widget));
+        if (active != nullptr) shown = active;
+        g_free(active);
+      });
+      answer = text + " shown " + shown;
+    }
+    g_list_free(toplevels);
+    return answer;
+  });
+}
+
 }  // namespace vesk::e2e

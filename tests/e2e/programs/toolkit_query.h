@@ -19,4 +19,8 @@ std::optional<std::string> shown_system_menu();
 // "client" the client area's top-left corner (not its centre).
 std::optional<raster::Point> widget_point(const std::string& title, const std::string& what);
 
+// The file filters of the file chooser that is shown, as "NAME|NAME", then " shown " and the
+// filter name its filter list shows; nullopt when no file chooser is shown.
+std::optional<std::string> shown_file_filters();
+
 }  // namespace vesk::e2e

@@ -1,0 +1,156 @@
+// "Save image as..." from a library window's system menu, through the real save dialog: the
+// file has what the window shows, the dialog asks before replacing a file, the program draws on
+// while the dialog is open, and closing the window closes its dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "e2e/support/helpers.h"
+
+namespace vesk::e2e {
+namespace {
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SaveDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VESK_REQUIRE_DISPLAY();
+    ASSERT_EQ(scribe_.ask("open 240 160 60 60 0 Saving"), "opened 0");
+    for (const char* command : {"fill 1 9", "bar 20 20 120 90", "color 14", "line 0 0 239 159",
+                                "color 12", "line 0 159 239 0", "color 15", "text 130 20 Saved"})
+      ASSERT_EQ(scribe_.ask(command), "ok") << command;
+    ASSERT_EQ(scribe_.ask("painted 0"), "painted");
+    window_ = wait_for_window(scribe_.pid(), kPatience, "^Saving$");
+    ASSERT_TRUE(window_);
+  }
+
+  // Opens the system menu with F10 and picks "Save image as...": the dialog, active.
+  std::optional<WindowId> open_save_dialog() {
+    EXPECT_TRUE(activate(*window_));
+    EXPECT_TRUE(xdotool({"key", "F10"}));
+    EXPECT_TRUE(eventually([&] { return scribe_.ask("menu", true) != "menu none"; }, kPatience));
+    EXPECT_TRUE(xdotool({"key", "--delay", "100", "Down", "Down", "Return"}));
+    const auto dialog = wait_for_window(scribe_.pid(), kPatience, "^Save As$", dialogs_);
+    EXPECT_TRUE(dialog) << "no save dialog";
+    if (!dialog) return dialog;
+    dialogs_.push_back(*dialog);
+    EXPECT_TRUE(activate(*dialog));
+    return dialog;
+  }
+
+  // Types at a person's pace, then presses the keys: the dialog drops an Enter that comes on
+  // the heels of typing.
+  static void type_then_press(const std::string& typed, const std::vector<std::string>& keys) {
+    if (!typed.empty()) EXPECT_TRUE(xdotool({"type", "--delay", "20", typed}));
+    std::vector<std::string> args = {"sleep", "0.3", "key", "--delay", "300"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    EXPECT_TRUE(xdotool(args));
+  }
+
+  bool dialogs_gone() {
+    return eventually([&] { return visible_windows(scribe_.pid()).size() == 1; }, kPatience);
+  }
+
+  // The dialog starts in the program's folder, where only a name is typed.
+  TempDir dir_;
+  Helper scribe_{{built("tests/e2e_scribe")}, dir_.path()};
+  std::optional<WindowId> window_;
+  std::vector<WindowId> dialogs_;
+};
+
+TEST_F(SaveDialog, ChosenNameGetsItsSuffixAndTheFileIsWhatTheWindowShows) {
+  ASSERT_TRUE(open_save_dialog());
+  EXPECT_EQ(scribe_.ask("filters", true),
+            "filters Bitmap files (*.bmp) shown Bitmap files (*.bmp)");
+  type_then_press("shot", {"Return"});
+  const std::string path = dir_.file("shot.BMP");
+  std::optional<test::BmpFile> file;
+  ASSERT_TRUE(eventually(
+      [&] {
+        file = test::read_bmp(path);
+        return file.has_value();
+      },
+      kPatience))
+      << "no file " << path;
+  ASSERT_EQ(file->pixels.width(), 240);
+  ASSERT_EQ(file->pixels.height(), 160);
+  EXPECT_TRUE(dialogs_gone());
+  // The window's client area, as the screen shows it, is the file's picture.
+  EXPECT_TRUE(wait_until_shown(*window_, file->pixels)) << "the file differs from the screen";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+}
+
+TEST_F(SaveDialog, ReplacingAFileAsksFirstAndCancelLeavesIt) {
+  const std::string path = dir_.file("existing.bmp");
+  { std::ofstream(path, std::ios::binary) << "old bytes"; }
+  ASSERT_TRUE(open_save_dialog());
+  type_then_press("existing.bmp", {"Return"});
+  // A question comes up (a window beside the library window and the dialog) instead of a save.
+  ASSERT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience))
+      << "no question before replacing the file";
+  // Its Cancel button (Alt+C), then the dialog's own Escape.
+  type_then_press("", {"alt+c"});
+  EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 2; }, kPatience));
+  type_then_press("", {"Escape"});
+  EXPECT_TRUE(dialogs_gone());
+  EXPECT_EQ(file_bytes(path), "old bytes");
+  // The program is still answering, and no box came up.
+  EXPECT_EQ(scribe_.ask("painted 0"), "painted");
+  EXPECT_EQ(visible_windows(scribe_.pid()).size(), 1u);
+}
+
+TEST_F(SaveDialog, ProgramDrawsOnWhileTheDialogIsOpen) {
+  ASSERT_TRUE(open_save_dialog());
+  // The program's drawing calls return while the window's thread waits in the dialog.
+  ASSERT_EQ(scribe_.ask("color 10"), "ok");
+  ASSERT_EQ(scribe_.ask("line 0 150 239 150"), "ok");
+  type_then_press("later", {"Return"});
+  const std::string path = dir_.file("later.BMP");
+  std::optional<test::BmpFile> file;
+  ASSERT_TRUE(eventually(
+      [&] {
+        file = test::read_bmp(path);
+        return file.has_value();
+      },
+      kPatience));
+  for (int x = 0; x < 240; ++x) ASSERT_EQ(file->pixels.at(x, 150), 0x80FF80u) << x;
+  // And the page has it too: a save by name afterwards is the same picture.
+  const raster::Bitmap page = saved_page(scribe_, dir_, 0, "page.bmp");
+  EXPECT_EQ(file_bytes(dir_.file("page.bmp")), file_bytes(path));
+  EXPECT_EQ(page.at(5, 150), 0x80FF80u);
+}
+
+TEST_F(SaveDialog, ClosingTheWindowClosesItsDialog) {
+  ASSERT_TRUE(open_save_dialog());
+  type_then_press("closed", {});
+  EXPECT_EQ(scribe_.ask("close 0"), "closed");
+  EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).empty(); }, kPatience))
+      << "the dialog stayed";
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+  // The program goes on: a new window opens and draws.
+  EXPECT_EQ(scribe_.ask("open 50 50 60 60 0 Next"), "opened 1");
+  EXPECT_EQ(scribe_.ask("painted 1"), "painted");
+}
+
+TEST_F(SaveDialog, ClosingTheWindowWhileTheDialogAsksAboutReplacing) {
+  const std::string path = dir_.file("existing.bmp");
+  { std::ofstream(path, std::ios::binary) << "old bytes"; }
+  ASSERT_TRUE(open_save_dialog());
+  type_then_press("existing.bmp", {"Return"});
+  ASSERT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience))
+      << "no question before replacing the file";
+  EXPECT_EQ(scribe_.ask("close 0"), "closed");
+  EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).empty(); }, kPatience))
+      << "the dialog or its question stayed";
+  EXPECT_EQ(file_bytes(path), "old bytes");
+  EXPECT_EQ(scribe_.ask("open 50 50 60 60 0 Next"), "opened 1");
+}
+
+}  // namespace
+}  // namespace vesk::e2e
