@@ -48,6 +48,7 @@ class SaveDialog : public ::testing::Test {
   // the heels of typing.
   static void type_then_press(const std::string& typed, const std::vector<std::string>& keys) {
     if (!typed.empty()) EXPECT_TRUE(xdotool({"type", "--delay", "20", typed}));
+    if (keys.empty()) return;
     std::vector<std::string> args = {"sleep", "0.3", "key", "--delay", "300"};
     args.insert(args.end(), keys.begin(), keys.end());
     EXPECT_TRUE(xdotool(args));
