@@ -44,11 +44,22 @@ class SaveDialog : public ::testing::Test {
     return dialog;
   }
 
-  // Types at a person's pace, then presses the keys: the dialog drops an Enter that comes on
-  // the heels of typing.
-  static void type_then_press(const std::string& typed, const std::vector<std::string>& keys) {
-    if (!typed.empty()) EXPECT_TRUE(xdotool({"type", "--delay", "20", typed}));
-    if (keys.empty()) return;
+  // Types a name into the dialog until the dialog has it (keys typed while the focus is still
+  // on its way to the dialog go elsewhere), then presses Return at a person's pace: the dialog
+  // drops an Enter that comes on the heels of typing.
+  void enter_name(const std::string& name, bool press_return = true) {
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+      EXPECT_TRUE(activate(dialogs_.back()));
+      EXPECT_TRUE(xdotool({"key", "ctrl+a", "BackSpace"}));
+      EXPECT_TRUE(xdotool({"type", "--delay", "20", name}));
+      typed = eventually([&] { return scribe_.ask("filename", true) == "filename " + name; },
+                         milliseconds(3000));
+    }
+    ASSERT_TRUE(typed) << "the dialog did not get the name " << name;
+    if (press_return) press({"Return"});
+  }
+  static void press(const std::vector<std::string>& keys) {
     std::vector<std::string> args = {"sleep", "0.3", "key", "--delay", "300"};
     args.insert(args.end(), keys.begin(), keys.end());
     EXPECT_TRUE(xdotool(args));
@@ -69,7 +80,7 @@ TEST_F(SaveDialog, ChosenNameGetsItsSuffixAndTheFileIsWhatTheWindowShows) {
   ASSERT_TRUE(open_save_dialog());
   EXPECT_EQ(scribe_.ask("filters", true),
             "filters Bitmap files (*.bmp) shown Bitmap files (*.bmp)");
-  type_then_press("shot", {"Return"});
+  enter_name("shot");
   const std::string path = dir_.file("shot.BMP");
   std::optional<test::BmpFile> file;
   ASSERT_TRUE(eventually(
@@ -91,14 +102,14 @@ TEST_F(SaveDialog, ReplacingAFileAsksFirstAndCancelLeavesIt) {
   const std::string path = dir_.file("existing.bmp");
   { std::ofstream(path, std::ios::binary) << "old bytes"; }
   ASSERT_TRUE(open_save_dialog());
-  type_then_press("existing.bmp", {"Return"});
+  enter_name("existing.bmp");
   // A question comes up (a window beside the library window and the dialog) instead of a save.
   ASSERT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience))
       << "no question before replacing the file";
   // Its Cancel button (Alt+C), then the dialog's own Escape.
-  type_then_press("", {"alt+c"});
+  press({"alt+c"});
   EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 2; }, kPatience));
-  type_then_press("", {"Escape"});
+  press({"Escape"});
   EXPECT_TRUE(dialogs_gone());
   EXPECT_EQ(file_bytes(path), "old bytes");
   // The program is still answering, and no box came up.
@@ -111,7 +122,7 @@ TEST_F(SaveDialog, ProgramDrawsOnWhileTheDialogIsOpen) {
   // The program's drawing calls return while the window's thread waits in the dialog.
   ASSERT_EQ(scribe_.ask("color 10"), "ok");
   ASSERT_EQ(scribe_.ask("line 0 150 239 150"), "ok");
-  type_then_press("later", {"Return"});
+  enter_name("later");
   const std::string path = dir_.file("later.BMP");
   std::optional<test::BmpFile> file;
   ASSERT_TRUE(eventually(
@@ -129,7 +140,7 @@ TEST_F(SaveDialog, ProgramDrawsOnWhileTheDialogIsOpen) {
 
 TEST_F(SaveDialog, ClosingTheWindowClosesItsDialog) {
   ASSERT_TRUE(open_save_dialog());
-  type_then_press("closed", {});
+  enter_name("closed", false);
   EXPECT_EQ(scribe_.ask("close 0"), "closed");
   EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).empty(); }, kPatience))
       << "the dialog stayed";
@@ -143,7 +154,7 @@ TEST_F(SaveDialog, ClosingTheWindowWhileTheDialogAsksAboutReplacing) {
   const std::string path = dir_.file("existing.bmp");
   { std::ofstream(path, std::ios::binary) << "old bytes"; }
   ASSERT_TRUE(open_save_dialog());
-  type_then_press("existing.bmp", {"Return"});
+  enter_name("existing.bmp");
   ASSERT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience))
       << "no question before replacing the file";
   EXPECT_EQ(scribe_.ask("close 0"), "closed");

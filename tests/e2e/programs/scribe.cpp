@@ -7,6 +7,7 @@
 //   point TITLE WHAT -> "point X Y" or "point none": see widget_point
 //   menu             -> "menu <entries>" of the system menu shown, or "menu none"
 //   filters          -> "filters <names> shown <name>" of the file chooser shown, or "filters none"
+//   filename         -> "filename <name>" typed into the file chooser shown, or "filename none"
 //   close ID         -> "closed" once close_graph_window(ID) has returned
 // At the end of its input it closes every window and ends with status 0.
 #include <chrono>
@@ -101,6 +102,8 @@ int main() {
       answer("menu " + vesk::e2e::shown_system_menu().value_or("none"));
     } else if (command == "filters") {
       answer("filters " + vesk::e2e::shown_file_filters().value_or("none"));
+    } else if (command == "filename") {
+      answer("filename " + vesk::e2e::shown_file_name().value_or("none"));
     } else if (command == "close") {
       int id = 0;
       in >> id;

@@ -136,4 +136,20 @@ std::optional<std::string> shown_file_filters() {
   });
 }
 
+std::optional<std::string> shown_file_name() {
+  return gtk::call([]() -> std::optional<std::string> {
+    std::optional<std::string> name;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l != nullptr; l = l->next) {
+      GtkWidget* dialog = GTK_WIDGET(l->data);
+      if (!GTK_IS_FILE_CHOOSER(dialog) || !gtk_widget_get_mapped(dialog)) continue;
+      gchar* current = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+      name = current != nullptr ? current : "";
+      g_free(current);
+    }
+    g_list_free(toplevels);
+    return name;
+  });
+}
+
 }  // namespace vesk::e2e

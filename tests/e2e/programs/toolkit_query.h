@@ -22,5 +22,7 @@ std::optional<raster::Point> widget_point(const std::string& title, const std::s
 // The file filters of the file chooser that is shown, as "NAME|NAME", then " shown " and the
 // filter name its filter list shows; nullopt when no file chooser is shown.
 std::optional<std::string> shown_file_filters();
+// The name typed into the file chooser that is shown; nullopt when none is shown.
+std::optional<std::string> shown_file_name();
 
 }  // namespace vesk::e2e
