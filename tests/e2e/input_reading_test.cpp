@@ -100,7 +100,7 @@ TEST_F(InputReading, EachButtonsPressAndReleaseArriveAtTheClientPoint) {
 
 TEST_F(InputReading, AQuickSecondPressIsReadAsADoubleClick) {
   ASSERT_TRUE(move_to(320, 240));
-  ASSERT_TRUE(reader_.ask("keep 1 1", true) == "ok");
+  ASSERT_EQ(reader_.ask("keep 1 1"), "ok");
   ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
   EXPECT_EQ(click(3), "click 320 240");
   // Only the first press is a plain press.
@@ -121,7 +121,7 @@ TEST_F(InputReading, MouseMovementIsReadAsMoves) {
 }
 
 TEST_F(InputReading, AHandlerSeesItsOwnPositionAlreadyQueued) {
-  ASSERT_EQ(reader_.ask("handler 1", true), "ok");
+  ASSERT_EQ(reader_.ask("handler 1"), "ok");
   ASSERT_TRUE(click_at(at(200, 100)));
   EXPECT_EQ(reader_.next_line_where([](const std::string& l) { return l.starts_with("handled "); }),
             "handled 1 200 100 queued 200 100 mouse 200 100");

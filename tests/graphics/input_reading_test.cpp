@@ -21,6 +21,15 @@ namespace {
 
 using namespace desktop;
 
+// read_key on a thread of its own. The thread is detached, so a read that never returns fails
+// its test instead of hanging the run.
+std::future<int> read_key_in_background() {
+  std::promise<int> key;
+  std::future<int> result = key.get_future();
+  std::thread([key = std::move(key)]() mutable { key.set_value(read_key()); }).detach();
+  return result;
+}
+
 class InputReadingTest : public LibraryTest {
  protected:
   void SetUp() override { id_ = open_graph_window(40, 30, "read", 0, 0, false, false); }
@@ -84,7 +93,7 @@ TEST_F(InputReadingTest, TheSpecialKeyNamesAreTheQueuedCodes) {
 TEST_F(InputReadingTest, ReadKeyWaitsForTheNextByteWhateverKeyItIs) {
   for (unsigned vk : {VK_HOME, VK_F1, VK_LEFT}) {
     SCOPED_TRACE(vk);
-    auto key = std::async(std::launch::async, read_key);
+    auto key = read_key_in_background();
     ASSERT_TRUE(wait_for_readers(*current().input_lock, 1));
     inject(WM_KEYDOWN, vk, 1);
     const bool woke = key.wait_for(kInputPatience) == std::future_status::ready;
@@ -96,7 +105,7 @@ TEST_F(InputReadingTest, ReadKeyWaitsForTheNextByteWhateverKeyItIs) {
 }
 
 TEST_F(InputReadingTest, ReadKeyGivesMinusOneWhenItsWindowClosesWhileItWaits) {
-  auto key = std::async(std::launch::async, read_key);
+  auto key = read_key_in_background();
   ASSERT_TRUE(wait_for_readers(*current().input_lock, 1));
   close_graph_window(id_);
   ASSERT_EQ(key.wait_for(kInputPatience), std::future_status::ready);
