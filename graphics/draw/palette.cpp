@@ -94,8 +94,11 @@ extern "C" void reset_drawing_state(void) {
   record->last_error = 0;
   record->dash_style = 0;
   record->pen_width = 1;
+  // Painting reads which page is shown under the page mutex, at any time.
+  lock_page_mutex(*record);
   record->drawing_page = record->back_buffered ? 1 : 0;
   record->shown_page = 0;
+  record->page_mutex->unlock();
   record->aspect_x = 10000;
   record->aspect_y = 10000;
 }

@@ -32,9 +32,9 @@ bool wait_until_dead(const Window& window) {
 
 class InputTeardownTest : public LibraryTest {};
 
-// The user types while the program closes the window: the window thread is busy (here, waiting
-// for the page mutex the test holds, in a paint or in the teardown itself), the keys and clicks
-// queue up behind the close, and the window thread handles them after the teardown.
+// The user types while the program closes the window: the window thread is busy (here, held
+// in a mouse handler), the keys and clicks queue up behind the close, and the window thread
+// handles them after the teardown.
 TEST_F(InputTeardownTest, InputQueuedBehindTheCloseIsDroppedWithoutTouchingTheTornDownWindow) {
   struct Late {
     unsigned message;
@@ -45,18 +45,15 @@ TEST_F(InputTeardownTest, InputQueuedBehindTheCloseIsDroppedWithoutTouchingTheTo
                           Late{WM_KEYDOWN, VK_HOME, 1}, Late{WM_LBUTTONDOWN, 1, 0x00050005}}) {
     SCOPED_TRACE(late.message);
     const int id = open_graph_window(40, 30, "closing", 0, 0, false, false);
-    WindowRecord& record = current();
-    Window* window = record.window_handle;
+    Window* window = current().window_handle;
     set_click_handler(CLICK_LEFT_DOWN, late_handler);
     late_handler_calls = 0;
-
-    lock_page_mutex(record);
-    window->invalidate(std::nullopt);  // the window thread goes to paint and waits for the lock
-    headless_backend()->inject(window, WM_DESTROY, 0, 0);
-    headless_backend()->inject(window, late.message, late.wparam, late.lparam);
-    headless_backend()->inject(window, late.message, late.wparam, late.lparam);
-    record.page_mutex->unlock();
-
+    {
+      WindowThreadHold hold;
+      headless_backend()->inject(window, WM_DESTROY, 0, 0);
+      headless_backend()->inject(window, late.message, late.wparam, late.lparam);
+      headless_backend()->inject(window, late.message, late.wparam, late.lparam);
+    }
     EXPECT_TRUE(wait_until_dead(*window));
     EXPECT_EQ(late_handler_calls, 0);
     close_graph_window(id);
