@@ -1,4 +1,5 @@
 // Colours, the viewport and the default drawing state of a window.
+#include <mutex>
 #include <optional>
 
 #include "graphics/draw/drawing.h"
@@ -60,8 +61,11 @@ extern "C" void set_view_area(int left, int top, int right, int bottom, int clip
 extern "C" void reset_drawing_state(void) {
   WindowRecord* record = lookup_window(nullptr);
   set_view_area(0, 0, record->width, record->height, 0);
-  record->mouse_x = 0;
-  record->mouse_y = 0;
+  {
+    std::lock_guard lock(record->input_lock->mutex);
+    record->mouse_x = 0;
+    record->mouse_y = 0;
+  }
   record->auto_refresh = true;
   palette = kDefaultPalette;
   set_back_color(0);
@@ -90,8 +94,11 @@ extern "C" void reset_drawing_state(void) {
   record->last_error = 0;
   record->dash_style = 0;
   record->pen_width = 1;
+  // Painting reads which page is shown under the page mutex, at any time.
+  lock_page_mutex(*record);
   record->drawing_page = record->back_buffered ? 1 : 0;
   record->shown_page = 0;
+  record->page_mutex->unlock();
   record->aspect_x = 10000;
   record->aspect_y = 10000;
 }

@@ -1,5 +1,7 @@
 #include "graphics/input/key_queue.h"
 
+#include <mutex>
+
 #include "graphics/window/window_list.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
@@ -42,10 +44,20 @@ std::uint8_t special_key_code(unsigned vk) {
 
 void queue_key_down(Window* window, unsigned vk, int repeat_count, unsigned key_flags) {
   WindowRecord* record = lookup_window(window);
+  if (record == nullptr) return;
+  InputLock& input = *record->input_lock;
   if (const std::uint8_t code = special_key_code(vk); code != 0) {
-    record->key_queue.push_back(0);
-    record->key_queue.push_back(code);
-    if (vk >= VK_LEFT && vk <= VK_DOWN) record->key_event->set();
+    {
+      std::lock_guard lock(input.mutex);
+      // Keys still queued for the window when it was torn down are dropped.
+      if (input.closed) return;
+      record->key_queue.push_back(0);
+      record->key_queue.push_back(code);
+      if (vk >= VK_LEFT && vk <= VK_DOWN) record->key_event->set();
+    }
+    input.key_queued.notify_all();
+  } else if (input.is_closed()) {
+    return;
   }
   const auto lparam = static_cast<LParam>(((key_flags & 0xFFFFu) << 16) |
                                           (static_cast<unsigned>(repeat_count) & 0xFFFFu));
@@ -54,9 +66,16 @@ void queue_key_down(Window* window, unsigned vk, int repeat_count, unsigned key_
 
 void queue_char(Window* window, unsigned character, int repeat_count) {
   WindowRecord* record = lookup_window(window);
+  if (record == nullptr) return;
+  InputLock& input = *record->input_lock;
   const auto byte = static_cast<std::uint8_t>(character & 0xFF);
-  record->key_queue.push_back(byte);
-  record->key_event->set();
+  {
+    std::lock_guard lock(input.mutex);
+    if (input.closed) return;
+    record->key_queue.push_back(byte);
+    record->key_event->set();
+  }
+  input.key_queued.notify_all();
   const auto wparam =
       static_cast<WParam>(static_cast<std::intptr_t>(static_cast<std::int8_t>(byte)));
   default_window_procedure(window, WM_CHAR, wparam,

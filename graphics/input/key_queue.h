@@ -7,7 +7,8 @@
 namespace vesk {
 
 // WM_KEYDOWN: the special keys go into the key queue as 0 and their scan code; arrows also set
-// the key event.
+// the key event. Both handlers drop what arrives after the window's teardown, and wake every
+// read_key for each byte they queue.
 void queue_key_down(desktop::Window* window, unsigned vk, int repeat_count, unsigned key_flags);
 // WM_CHAR: the character's low byte goes into the key queue and the key event is set.
 void queue_char(desktop::Window* window, unsigned character, int repeat_count);

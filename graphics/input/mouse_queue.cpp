@@ -1,5 +1,7 @@
 #include "graphics/input/mouse_queue.h"
 
+#include <mutex>
+
 #include "platform/desktop/messages.h"
 
 namespace vesk {
@@ -11,11 +13,20 @@ void record_mouse_message(WindowRecord* record, unsigned message, desktop::LPara
   const std::size_t kind = message - desktop::WM_MOUSEMOVE;
   const ClickPoint point{static_cast<std::int16_t>(lparam & 0xFFFF),
                          static_cast<std::int16_t>((lparam >> 16) & 0xFFFF)};
-  if (!record->keep_clicks[kind]) record->click_queue[kind].clear();
-  record->click_queue[kind].push_back(point);
-  record->mouse_x = point.x;
-  record->mouse_y = point.y;
-  if (record->click_callback[kind] != nullptr) record->click_callback[kind](point.x, point.y);
+  ClickCallback handler = nullptr;
+  {
+    std::lock_guard lock(record->input_lock->mutex);
+    // Mouse messages still queued for the window when it was torn down are dropped.
+    if (record->input_lock->closed) return;
+    if (!record->keep_clicks[kind]) record->click_queue[kind].clear();
+    record->click_queue[kind].push_back(point);
+    record->mouse_x = point.x;
+    record->mouse_y = point.y;
+    handler = record->click_callback[kind];
+  }
+  // Called without the lock, so that a handler may read the queues and a slow one holds up
+  // only its own window's messages.
+  if (handler != nullptr) handler(point.x, point.y);
 }
 
 }  // namespace vesk

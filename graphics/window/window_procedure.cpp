@@ -93,6 +93,9 @@ void teardown_window(Window* window) {
     page.reset();
   }
   record->page_mutex->unlock();
+  // Input still queued for the window is dropped from here on, so nothing touches the key event
+  // after it is gone; a read_key still waiting gives up.
+  record->input_lock->close();
   record->key_event.reset();
   record->ready_event.reset();
   post_quit_message(0);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "graphics/input/input_lock.h"
 #include "platform/desktop/sync.h"
 #include "platform/desktop/window.h"
 #include "platform/raster/page.h"
@@ -79,6 +80,8 @@ struct WindowRecord {
   std::array<ClickCallback, kMouseKinds> click_callback{};
   bool auto_refresh = false;
   std::unique_ptr<desktop::TimedMutex> page_mutex;
+  // Guards the key queue and everything of the mouse above, which the program thread reads.
+  std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
 };
 
 }  // namespace vesk

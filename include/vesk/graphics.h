@@ -15,9 +15,10 @@
  *
  * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR.
  *
- * All calls are made from one thread, the program's. A drawing call with no current window
- * reports "Drawing operation was attempted when there was no current window." and ends the
- * process with a non-zero status. */
+ * All calls are made from one thread, the program's (click handlers run on the window's own
+ * thread; see set_click_handler). A drawing or input call with no current window reports
+ * "Drawing operation was attempted when there was no current window." and ends the process with
+ * a non-zero status. */
 #ifndef VESK_GRAPHICS_H
 #define VESK_GRAPHICS_H
 
@@ -84,6 +85,73 @@ void draw_text_at(int x, int y, const char* text);
  * shown: the call says so on stderr and gives false. */
 bool save_image(const char* file_name, int x1, int y1, int x2, int y2, bool use_drawing_page,
                 WindowHandle window);
+
+/* Keyboard: every byte typed into the current window, oldest first. A character is one byte in
+ * Windows-1252 (Enter 13, Backspace 8, Escape 27, Ctrl+C 3, e acute 0xE9); a special key is two
+ * bytes, 0 and then its code (SPECIAL_KEY_HOME and the rest). F10 opens the window's menu and,
+ * like F11, F12 and the modifier keys, queues nothing. The names avoid the KEY_ macros of curses,
+ * which console programs often include. Keys are kept until read, for as long as the window is
+ * open. */
+/* True when a byte is queued; never waits. */
+bool key_waiting(void);
+/* Takes the oldest byte (0 to 255), waiting for one if none is queued; -1 once the window has
+ * been closed, also when it closes while the call waits. */
+int read_key(void);
+enum {
+  SPECIAL_KEY_F1 = 59,
+  SPECIAL_KEY_F2,
+  SPECIAL_KEY_F3,
+  SPECIAL_KEY_F4,
+  SPECIAL_KEY_F5,
+  SPECIAL_KEY_F6,
+  SPECIAL_KEY_F7,
+  SPECIAL_KEY_F8,
+  SPECIAL_KEY_F9,
+  SPECIAL_KEY_HOME = 71,
+  SPECIAL_KEY_UP = 72,
+  SPECIAL_KEY_PAGE_UP = 73,
+  SPECIAL_KEY_LEFT = 75,
+  SPECIAL_KEY_CLEAR = 76, /* keypad 5 with Num Lock off */
+  SPECIAL_KEY_RIGHT = 77,
+  SPECIAL_KEY_END = 79,
+  SPECIAL_KEY_DOWN = 80,
+  SPECIAL_KEY_PAGE_DOWN = 81,
+  SPECIAL_KEY_INSERT = 82,
+  SPECIAL_KEY_DELETE = 83
+};
+
+/* Mouse: ten kinds of event, each with its own queue of positions in client pixels of the
+ * current window (not moved by the viewport), (0, 0) at its top-left corner. A second press of a
+ * button within the double-click time is CLICK_..._DOUBLE instead of CLICK_..._DOWN. */
+enum {
+  CLICK_MOVE,
+  CLICK_LEFT_DOWN,
+  CLICK_LEFT_UP,
+  CLICK_LEFT_DOUBLE,
+  CLICK_RIGHT_DOWN,
+  CLICK_RIGHT_UP,
+  CLICK_RIGHT_DOUBLE,
+  CLICK_MIDDLE_DOWN,
+  CLICK_MIDDLE_UP,
+  CLICK_MIDDLE_DOUBLE
+};
+/* Takes the oldest position of that kind into *x and *y (either may be null); false, with x and
+ * y untouched, when none is queued. A kind outside CLICK_MOVE to CLICK_MIDDLE_DOUBLE is refused
+ * by each call that takes one: it does nothing (read_click returns false) and the window's last
+ * error becomes -11. */
+bool read_click(int kind, int* x, int* y);
+/* keep true: every new position of that kind goes behind those queued, in order. keep false
+ * (the default): a new position replaces those queued, so the queue holds only the latest. */
+void keep_clicks(int kind, bool keep);
+/* Calls handler(x, y) for every new position of that kind, once it is queued and stored as the
+ * mouse position; null removes the handler. The handler runs on the window's own thread while
+ * that window's messages wait: keep it short, and never call the drawing operations (or any
+ * other call of this header) from it. To draw in answer to a click, poll read_click from the
+ * program instead. A handler just removed may still be finishing a call it had begun. */
+void set_click_handler(int kind, void (*handler)(int x, int y));
+/* Where the last mouse event of any kind was, in client pixels; (0, 0) before the first one and
+ * after reset_drawing_state. Either pointer may be null. */
+void get_mouse_position(int* x, int* y);
 
 #ifdef __cplusplus
 }

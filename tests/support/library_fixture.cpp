@@ -64,7 +64,10 @@ WindowThreadHold::WindowThreadHold() {
     std::lock_guard lock(hold_mutex);
     holding = true;
   }
-  record.click_callback[0] = hold_in_handler;
+  {
+    std::lock_guard input_lock(record.input_lock->mutex);
+    record.click_callback[0] = hold_in_handler;
+  }
   desktop::headless_backend()->inject(record.window_handle, desktop::WM_MOUSEMOVE, 0,
                                       desktop::make_point_param(1, 1));
   std::unique_lock lock(hold_mutex);

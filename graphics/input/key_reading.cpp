@@ -1,0 +1,29 @@
+// Reading the current window's key queue from the program's thread.
+#include <memory>
+#include <mutex>
+
+#include "graphics/window/window_list.h"
+#include "vesk/graphics.h"
+
+extern "C" bool key_waiting(void) {
+  using namespace vesk;
+  WindowRecord* record = lookup_window(nullptr);
+  std::lock_guard lock(record->input_lock->mutex);
+  return !record->input_lock->closed && !record->key_queue.empty();
+}
+
+extern "C" int read_key(void) {
+  using namespace vesk;
+  WindowRecord* record = lookup_window(nullptr);
+  // Our own share of the lock: if the window is torn down and its record freed while we wait,
+  // the lock stays and says so, and the record is not touched again.
+  const std::shared_ptr<InputLock> input = record->input_lock;
+  std::unique_lock lock(input->mutex);
+  ++input->readers_waiting;
+  input->key_queued.wait(lock, [&] { return input->closed || !record->key_queue.empty(); });
+  --input->readers_waiting;
+  if (input->closed) return -1;
+  const std::uint8_t byte = record->key_queue.front();
+  record->key_queue.pop_front();
+  return byte;
+}
