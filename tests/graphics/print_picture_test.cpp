@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "platform/desktop/headless/headless_backend.h"
@@ -241,16 +242,26 @@ TEST_F(PrintPictureTest, MenuCommandsPrintOrTellTheFailure) {
 TEST_F(PrintPictureTest, WithoutADisplayTheDefaultPrinterTakesTheJob) {
   const char* out = std::getenv("VESK_PDF_DIR");
   if (out == nullptr) GTEST_SKIP() << "no private print server (scripts/with-cups)";
-  open_picture();
-  const auto count = [&] {
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out))
-      n += entry.path().filename().string().find("Windows_Vesk") != std::string::npos;
-    return n;
+  const auto jobs = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+      const std::string name = entry.path().string();
+      if (name.find("Windows_Vesk") != std::string::npos) names.insert(name);
+    }
+    return names;
   };
-  const int before = count();
+  const std::set<std::string> before = jobs();
+  open_picture("Headless default");
   ASSERT_TRUE(print_whole(nullptr, 2.0));
-  EXPECT_TRUE(eventually([&] { return count() > before; })) << "no PDF arrived in " << out;
+  // The printer's PDF, once written, carries the title line.
+  EXPECT_TRUE(eventually([&] {
+    for (const std::string& name : jobs()) {
+      if (!before.contains(name) && pdf_text(name).find("Headless default") != std::string::npos)
+        return true;
+    }
+    return false;
+  })) << "no PDF of the job arrived in "
+      << out;
 }
 
 }  // namespace
