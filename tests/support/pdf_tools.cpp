@@ -52,7 +52,7 @@ bool pdf_tools_available() {
              "command -v pdftoppm >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
-std::optional<raster::Bitmap> render_pdf(const std::string& path, int dpi, raster::Rect area) {
+std::optional<raster::Bitmap> render_pdf(const std::string& path, double dpi, raster::Rect area) {
   std::string command = "pdftoppm -f 1 -l 1 -r " + std::to_string(dpi);
   if (!area.empty()) {
     command += " -x " + std::to_string(area.left) + " -y " + std::to_string(area.top) + " -W " +

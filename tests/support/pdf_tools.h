@@ -15,7 +15,8 @@ bool pdf_tools_available();
 
 // The first page of the PDF rendered at `dpi` device pixels per inch; with a non-empty `area`
 // only that rectangle of it (device pixels from the page's top-left corner).
-std::optional<raster::Bitmap> render_pdf(const std::string& path, int dpi, raster::Rect area = {});
+std::optional<raster::Bitmap> render_pdf(const std::string& path, double dpi,
+                                         raster::Rect area = {});
 
 // The text of the first page.
 std::string pdf_text(const std::string& path);

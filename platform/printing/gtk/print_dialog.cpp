@@ -141,8 +141,10 @@ class GtkDestination final : public Destination {
                     gtk_page_setup_get_top_margin(page_setup_, GTK_UNIT_POINTS));
     draw_page(cr, page, dpi_x, dpi_y);
     cairo_show_page(cr);
-    const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
+    // The job sends what the surface wrote, so it must be complete first.
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
       sent->set_value({false, cairo_status_to_string(status)});
       g_object_unref(job);
