@@ -77,6 +77,8 @@ PendingChoice choose_printer(std::function<void()> wake) {
   if (auto answer = next_answer()) return answered(answer_choice(*answer));
 #if VESK_WITH_GTK
   if (dialogs_available()) return gtk::open_print_dialog(std::move(wake));
+#else
+  (void)wake;  // answers without a dialog are ready at once
 #endif
   // No display, so no dialog: the default printer with its default settings.
   std::string error;
