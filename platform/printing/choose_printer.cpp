@@ -1,5 +1,6 @@
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "platform/desktop/backend.h"
@@ -14,9 +15,17 @@ namespace vesk::printing {
 
 namespace {
 
+// An open dialog that a test answers.
+struct HeldDialog {
+  std::promise<Choice> answer;
+  std::function<void()> wake;
+};
+
 struct Answers {
   std::mutex mutex;
   std::deque<PrintAnswer> queued;
+  bool hold_next = false;
+  std::shared_ptr<HeldDialog> held;
 };
 
 // Never destroyed: a window thread may print while exit() runs.
@@ -65,7 +74,47 @@ bool dialogs_available() {
 }
 #endif
 
+// Gives the held dialog `choice`, once; false when none is open.
+bool close_held(Choice choice) {
+  std::shared_ptr<HeldDialog> held;
+  {
+    Answers& a = answers();
+    std::lock_guard lock(a.mutex);
+    held = std::move(a.held);
+  }
+  if (!held) return false;
+  held->answer.set_value(std::move(choice));
+  if (held->wake) held->wake();
+  return true;
+}
+
+std::optional<PendingChoice> open_held(std::function<void()>& wake) {
+  Answers& a = answers();
+  std::lock_guard lock(a.mutex);
+  if (!a.hold_next) return std::nullopt;
+  a.hold_next = false;
+  a.held = std::make_shared<HeldDialog>();
+  a.held->wake = std::move(wake);
+  return PendingChoice{a.held->answer.get_future().share(), [] { close_held({}); }};
+}
+
 }  // namespace
+
+void hold_next_print_dialog() {
+  Answers& a = answers();
+  std::lock_guard lock(a.mutex);
+  a.hold_next = true;
+}
+
+bool held_dialog_open() {
+  Answers& a = answers();
+  std::lock_guard lock(a.mutex);
+  return a.held != nullptr;
+}
+
+bool answer_held_dialog(PrintAnswer answer) {
+  return close_held(answer_choice(answer));
+}
 
 void queue_print_answer(PrintAnswer answer) {
   Answers& a = answers();
@@ -75,6 +124,7 @@ void queue_print_answer(PrintAnswer answer) {
 
 PendingChoice choose_printer(std::function<void()> wake) {
   if (auto answer = next_answer()) return answered(answer_choice(*answer));
+  if (auto held = open_held(wake)) return std::move(*held);
 #if VESK_WITH_GTK
   if (dialogs_available()) return gtk::open_print_dialog(std::move(wake));
 #else

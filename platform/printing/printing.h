@@ -73,5 +73,12 @@ struct PrintAnswer {
   double margin_top = 18;
 };
 void queue_print_answer(PrintAnswer answer);
+// Test control: the next choose_printer without a queued answer stays open, as a dialog would,
+// until answer_held_dialog answers it or it is dismissed.
+void hold_next_print_dialog();
+// Whether a held dialog is open now.
+bool held_dialog_open();
+// Answers the held dialog; false when none is open.
+bool answer_held_dialog(PrintAnswer answer);
 
 }  // namespace vesk::printing

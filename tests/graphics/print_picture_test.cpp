@@ -237,6 +237,39 @@ TEST_F(PrintPictureTest, MenuCommandsPrintOrTellTheFailure) {
       << headless.message_box_texts().back();
 }
 
+// While the dialog is open the window's thread goes on serving the window: it repaints what the
+// program draws meanwhile, and the program's close does not wait for the user. The answer of a
+// dialog whose window was closed is ignored.
+TEST_F(PrintPictureTest, WindowLivesOnWhileTheDialogIsOpen) {
+  open_picture();
+  desktop::Window* window = current().window_handle;
+  printing::hold_next_print_dialog();
+  desktop::headless_backend()->inject(window, desktop::WM_SYSCOMMAND, 1, 0);
+  ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
+
+  fill_bar(0, 0, 63, 47);
+  ASSERT_TRUE(window->wait_until_painted(20s)) << "no repaint while the dialog is open";
+  EXPECT_EQ(window->screen().at(10, 10), page(0).bitmap().at(10, 10));
+
+  const PrintAnswer answer = pdf_answer("held.pdf");
+  ASSERT_TRUE(printing::answer_held_dialog(answer));
+  ASSERT_TRUE(eventually([&] { return render_pdf(answer.name, 32).has_value(); }));
+}
+
+TEST_F(PrintPictureTest, ClosingTheWindowDismissesItsDialog) {
+  open_picture();
+  printing::hold_next_print_dialog();
+  desktop::headless_backend()->inject(current().window_handle, desktop::WM_SYSCOMMAND, 2, 0);
+  ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
+  close_graph_window(-1);
+  EXPECT_FALSE(printing::held_dialog_open());
+  EXPECT_FALSE(printing::answer_held_dialog(pdf_answer("late.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(temp_path("late.pdf")));
+  // The library goes on as before.
+  EXPECT_GE(open_graph_window(16, 16, "next", 0, 0, false, false), 0);
+  fill_bar(0, 0, 3, 3);
+}
+
 // Without a display the default printer takes the job (run under scripts/with-cups, which
 // sets VESK_PDF_DIR to where its PDF printer writes).
 TEST_F(PrintPictureTest, WithoutADisplayTheDefaultPrinterTakesTheJob) {
