@@ -60,8 +60,26 @@ class PrintFromMenu : public ::testing::Test {
   }
   static constexpr int kPrint2 = 3, kPrint45 = 4, kPrint7 = 5;
 
+  // The print dialog, once it has the focus and its printer list shows a printer selected
+  // (the list fills in while the print server answers).
   std::optional<WindowId> wait_for_dialog() {
-    return wait_for_window(scribe_.pid(), kPatience, "^Print$", {*window_});
+    const auto dialog = wait_for_window(scribe_.pid(), kPatience, "^Print$", {*window_});
+    if (!dialog || !activate(*dialog)) return std::nullopt;
+    const bool selected = eventually(
+        [&] {
+          const auto shot = capture(*dialog);
+          return shot && count_color(*shot, kSelectedRow) > 1000;
+        },
+        kPatience);
+    if (!selected) return std::nullopt;
+    return dialog;
+  }
+  static constexpr raster::Pixel kSelectedRow = 0x3584E4;  // the theme's selection colour
+  static int count_color(const raster::Bitmap& b, raster::Pixel color) {
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x) n += b.at(x, y) == color;
+    return n;
   }
   bool dialog_gone() {
     return eventually([&] { return visible_windows(scribe_.pid(), "^Print$").empty(); }, kPatience);
