@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "graphics/export/print_layout.h"
 
@@ -17,6 +18,7 @@ struct LayoutCase {
   bool has_title;
   raster::Point title, picture;
   int picture_width, picture_height;
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrintLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
