@@ -85,19 +85,22 @@ class PrintFromMenu : public ::testing::Test {
     return eventually([&] { return visible_windows(scribe_.pid(), "^Print$").empty(); }, kPatience);
   }
 
-  std::set<std::string> printer_files() const {
+  // The PDF printer's files of this window's jobs (other tests print on it too), once complete.
+  std::set<std::string> printed_files() const {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(printer_dir_))
-      names.insert(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(printer_dir_)) {
+      const std::string name = entry.path().string();
+      if (test::pdf_text(name).find("Morrow") != std::string::npos) names.insert(name);
+    }
     return names;
   }
-  // The next file the PDF printer writes after `before`, once poppler can read it.
+  // The next file the PDF printer writes for this window after `before`.
   std::optional<std::string> next_printed(const std::set<std::string>& before) {
     std::optional<std::string> found;
     eventually(
         [&] {
-          for (const auto& name : printer_files()) {
-            if (!before.contains(name) && !test::pdf_text(name).empty()) found = name;
+          for (const auto& name : printed_files()) {
+            if (!before.contains(name)) found = name;
           }
           return found.has_value();
         },
@@ -146,7 +149,7 @@ class PrintFromMenu : public ::testing::Test {
 };
 
 TEST_F(PrintFromMenu, TwoInchesWideReachesTheDefaultPdfPrinter) {
-  const auto before = printer_files();
+  const auto before = printed_files();
   choose_menu_entry(kPrint2);
   ASSERT_TRUE(wait_for_dialog()) << "no print dialog";
   // The dialog starts on the default printer: Print.
@@ -169,7 +172,7 @@ TEST_F(PrintFromMenu, CancelThenPrintToFileTwice) {
   ASSERT_EQ(scribe_.ask("color 14"), "ok");
   ASSERT_EQ(scribe_.ask("line 0 479 639 0"), "ok");
   ASSERT_EQ(scribe_.ask("painted 0"), "painted");
-  const auto before = printer_files();
+  const auto before = printed_files();
   ASSERT_TRUE(xdotool({"key", "Escape"}));
   ASSERT_TRUE(dialog_gone());
 
@@ -195,7 +198,7 @@ TEST_F(PrintFromMenu, CancelThenPrintToFileTwice) {
       << "the second dialog did not start from Print to File";
   expect_picture(file, 4.5, 0.25 + 0.75, 0.25 + 1.0);
   // Neither the cancelled dialog nor the prints to a file sent a job to the printer.
-  EXPECT_EQ(printer_files(), before);
+  EXPECT_EQ(printed_files(), before);
 }
 
 // Closing the window while its print dialog is open does not wait for the user; the dialog

@@ -262,7 +262,8 @@ TEST_F(PrintPictureTest, ClosingTheWindowDismissesItsDialog) {
   desktop::headless_backend()->inject(current().window_handle, desktop::WM_SYSCOMMAND, 2, 0);
   ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
   close_graph_window(-1);
-  EXPECT_FALSE(printing::held_dialog_open());
+  // The window thread dismisses the dialog as it leaves, just after the close has returned.
+  EXPECT_TRUE(eventually([] { return !printing::held_dialog_open(); }));
   EXPECT_FALSE(printing::answer_held_dialog(pdf_answer("late.pdf")));
   EXPECT_FALSE(std::filesystem::exists(temp_path("late.pdf")));
   // The library goes on as before.
