@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "graphics/export/print.h"
 #include "graphics/export/save_image.h"
 #include "graphics/input/key_queue.h"
 #include "graphics/input/mouse_queue.h"
@@ -16,6 +17,22 @@
 namespace vesk {
 
 using namespace desktop;
+
+namespace {
+
+// Menu commands 1 to 3: the whole window's shown page, 2, 4.5 or 7 inches wide, under the
+// window's title, 0.75 inch from the printable area's left and top edges. A failure is told in
+// the error box; a cancelled dialog is not.
+void print_from_menu(Window* window, unsigned command) {
+  const double width_inches = command == kPrint2Command    ? 2.0
+                              : command == kPrint45Command ? 4.5
+                                                           : 7.0;
+  const PrintOutcome outcome = print_window_picture(nullptr, width_inches, 0.75, 0.75, 0, 0,
+                                                    INT_MAX, INT_MAX, false, window);
+  if (!outcome.printed && !outcome.cancelled) error_box(outcome.error.c_str());
+}
+
+}  // namespace
 
 Result window_procedure(Window* window, unsigned message, WParam wparam, LParam lparam) {
   WindowRecord* record = lookup_window(window);
@@ -51,8 +68,10 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
         save_image_from_menu(window);
         return 0;
       }
-      // The three print commands belong to this window; printing is not built yet.
-      if (command >= kPrint2Command && command <= kPrint7Command) return 0;
+      if (command >= kPrint2Command && command <= kPrint7Command) {
+        print_from_menu(window, command);
+        return 0;
+      }
       return default_window_procedure(window, message, wparam, lparam);
     }
     case WM_LBUTTONDBLCLK:

@@ -4,6 +4,7 @@
 //   color C | line X1 Y1 X2 Y2 | fill PATTERN C | bar L T R B | text X Y TEXT  -> "ok"
 //   save ID PATH     -> "saved" or "failed": the window's shown page as a BMP file
 //   painted ID       -> "painted" once the window has shown everything drawn so far
+//   close ID         -> "closed" once close_graph_window(ID) has returned
 //   point TITLE WHAT -> "point X Y" or "point none": see widget_point
 //   menu             -> "menu <entries>" of the system menu shown, or "menu none"
 //   filters          -> "filters <names> shown <name>" of the file chooser shown, or "filters none"
@@ -93,6 +94,11 @@ int main() {
       const bool painted =
           window != nullptr && window->wait_until_painted(std::chrono::seconds(10));
       answer(painted ? "painted" : "not painted");
+    } else if (command == "close") {
+      int id = 0;
+      in >> id;
+      close_graph_window(id);
+      answer("closed");
     } else if (command == "point") {
       std::string title, what;
       in >> title >> what;

@@ -1,0 +1,302 @@
+// Printing a window's picture: the printer's answer is injected (a PDF file of a known
+// resolution and page), and the page is read back with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+#include "platform/desktop/headless/headless_backend.h"
+#include "platform/desktop/messages.h"
+#include "platform/printing/printing.h"
+#include "support/library_fixture.h"
+#include "support/pdf_tools.h"
+#include "vesk/graphics.h"
+
+namespace vesk::test {
+namespace {
+
+using printing::PrintAnswer;
+using namespace std::chrono_literals;
+
+// Pages are rendered at this many device pixels per inch: a 64-pixel area printed 2 inches wide
+// becomes blocks of 8 x 8, large enough that the renderer does not smooth them.
+constexpr int kRenderDpi = 256;
+// The injected page: US letter, quarter-inch margins (in device pixels at kRenderDpi: 64).
+constexpr int kMargin = kRenderDpi / 4;
+
+class PrintPictureTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    if (!pdf_tools_available()) GTEST_SKIP() << "pdftoppm and pdftotext are not installed";
+  }
+
+  // A picture whose every 8 x 8 block differs from its neighbours, framed in light red so that
+  // its printed edges can be found.
+  static void open_picture(const char* title = "Morrow") {
+    open_graph_window(64, 48, title, 0, 0, false, false);
+    for (int y = 0; y < 48; ++y) {
+      set_draw_color((y * 7) % 16);
+      draw_line(0, y, 63, (y * 5) % 48);
+    }
+    set_draw_color(12);
+    draw_line(0, 0, 63, 0);
+    continue_line(63, 47);
+    continue_line(0, 47);
+    continue_line(0, 0);
+  }
+
+  PrintAnswer pdf_answer(const std::string& name, int dpi_x = 600, int dpi_y = 600) {
+    PrintAnswer answer;
+    answer.kind = PrintAnswer::Kind::pdf_file;
+    answer.name = temp_path(name);
+    answer.dpi_x = dpi_x;
+    answer.dpi_y = dpi_y;
+    return answer;
+  }
+
+  static bool print_whole(const char* title, double width_inches) {
+    return print_picture(title, width_inches, 0.75, 0.75, 0, 0, INT_MAX, INT_MAX, false, nullptr);
+  }
+
+  // Every window pixel is a block of `block` device pixels: both a corner and the middle of each
+  // block show it, so nothing was smoothed across the blocks' edges.
+  static void expect_blocks(const raster::Bitmap& printed, const raster::Bitmap& window,
+                            int block) {
+    for (int y = 0; y < window.height(); ++y) {
+      for (int x = 0; x < window.width(); ++x) {
+        for (const int d : {0, block / 2, block - 1}) {
+          ASSERT_EQ(printed.at(x * block + d, y * block + d), window.at(x, y))
+              << "window pixel " << x << "," << y << " at offset " << d;
+        }
+      }
+    }
+  }
+
+  // The renderer may widen an image by one device pixel at its right or bottom edge.
+  static void expect_picture_at(const raster::Rect& actual, const raster::Rect& expected) {
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_NEAR(actual.right, expected.right, 1);
+    EXPECT_NEAR(actual.bottom, expected.bottom, 1);
+  }
+
+  static bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+};
+
+TEST_F(PrintPictureTest, PictureIsTwoInchesWideUnderTheTitleWithCrispPixels) {
+  open_picture();
+  const PrintAnswer answer = pdf_answer("page.pdf");
+  printing::queue_print_answer(answer);
+  ASSERT_TRUE(print_whole(nullptr, 2.0));
+
+  EXPECT_NE(pdf_text(answer.name).find("Morrow"), std::string::npos);
+  // Viewers are told not to smooth the picture either.
+  std::ifstream file(answer.name, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("/Interpolate false"), std::string::npos);
+  EXPECT_EQ(bytes.find("/Interpolate true"), std::string::npos);
+  // Title at 0.75 inch, picture 0.25 inch lower: 1 inch below the printable area's top edge,
+  // 0.75 inch right of its left one; 2 inches wide and 1.5 high. One block of border around it.
+  const int left = kMargin + kRenderDpi * 3 / 4;
+  const int top = kMargin + kRenderDpi;
+  const int block = 2 * kRenderDpi / 64;
+  const auto printed = render_pdf(
+      answer.name, kRenderDpi,
+      {left - block, top - block, left + 2 * kRenderDpi + block, top + 3 * kRenderDpi / 2 + block});
+  ASSERT_TRUE(printed);
+  expect_picture_at(ink_bounds(*printed, printed->bounds()),
+                    raster::Rect{block, block, block + 2 * kRenderDpi, block + 3 * kRenderDpi / 2});
+  raster::Bitmap inner(2 * kRenderDpi, 3 * kRenderDpi / 2);
+  raster::copy_block(inner, {0, 0}, *printed,
+                     {block, block, block + inner.width(), block + inner.height()});
+  expect_blocks(inner, page(0).bitmap(), block);
+}
+
+// The title text: null is the window's title, empty is none, anything else is itself; without a
+// title line the picture takes its place.
+TEST_F(PrintPictureTest, TitleLineFollowsTheTitleText) {
+  struct Case {
+    const char* title_text;
+    const char* printed;  // null: no text at all
+    int picture_top;      // quarter inches below the printable area's top edge
+  };
+  open_picture("Window title");
+  for (const Case c : {Case{nullptr, "Window title", 4}, Case{"", nullptr, 3},
+                       Case{"Given text", "Given text", 4}}) {
+    SCOPED_TRACE(c.title_text ? c.title_text : "(null)");
+    const PrintAnswer answer = pdf_answer("title.pdf");
+    printing::queue_print_answer(answer);
+    ASSERT_TRUE(print_whole(c.title_text, 2.0));
+    const std::string text = pdf_text(answer.name);
+    if (c.printed) {
+      EXPECT_NE(text.find(c.printed), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find_first_not_of(" \n\f"), std::string::npos) << text;
+    }
+    const auto whole = render_pdf(answer.name, 64);
+    ASSERT_TRUE(whole);
+    // The picture is the only ink at or below the row where it should start.
+    const int top = 16 + 16 * c.picture_top;
+    expect_picture_at(ink_bounds(*whole, {0, top - 3, whole->width(), whole->height()}),
+                      raster::Rect{16 + 48, top, 16 + 48 + 128, top + 96});
+  }
+}
+
+// Printer pixels are not square here: the picture still keeps its proportions.
+TEST_F(PrintPictureTest, UnequalResolutionsKeepTheProportions) {
+  open_picture();
+  const PrintAnswer answer = pdf_answer("wide.pdf", 300, 600);
+  printing::queue_print_answer(answer);
+  ASSERT_TRUE(print_whole("", 4.5));
+  const auto whole = render_pdf(answer.name, 64);
+  ASSERT_TRUE(whole);
+  // 4.5 x 3.375 inches at 0.75 + 0.25 inch from the page's corner.
+  expect_picture_at(ink_bounds(*whole, whole->bounds()), raster::Rect{64, 64, 64 + 288, 64 + 216});
+}
+
+TEST_F(PrintPictureTest, CancelledDialogPrintsNothing) {
+  open_picture();
+  printing::queue_print_answer(PrintAnswer{});
+  EXPECT_FALSE(print_whole(nullptr, 2.0));
+  // The page was never locked: drawing goes on.
+  fill_bar(0, 0, 10, 10);
+}
+
+TEST_F(PrintPictureTest, FailuresReturnFalse) {
+  open_picture();
+  PrintAnswer no_folder = pdf_answer("missing/page.pdf");
+  printing::queue_print_answer(no_folder);
+  EXPECT_FALSE(print_whole(nullptr, 2.0));
+  EXPECT_FALSE(std::filesystem::exists(no_folder.name));
+
+  printing::queue_print_answer(pdf_answer("zero.pdf", 0, 600));
+  EXPECT_FALSE(print_whole(nullptr, 2.0));
+  printing::queue_print_answer(pdf_answer("huge.pdf"));
+  EXPECT_FALSE(print_whole(nullptr, 1e12));
+}
+
+TEST_F(PrintPictureTest, NoDefaultPrinterWithoutADisplayReturnsFalse) {
+  open_picture();
+  WindowHandle window = reinterpret_cast<WindowHandle>(current().window_handle);
+  const char* before = std::getenv("CUPS_SERVER");
+  const std::string saved = before ? before : "";
+  setenv("CUPS_SERVER", temp_path("no-such-server.sock").c_str(), 1);
+  bool printed = true;
+  // The printing system reads where its server is once per thread: ask from a fresh one.
+  std::thread([&] {
+    printed = print_picture(nullptr, 2.0, 0.75, 0.75, 0, 0, INT_MAX, INT_MAX, false, window);
+  }).join();
+  if (before) {
+    setenv("CUPS_SERVER", saved.c_str(), 1);
+  } else {
+    unsetenv("CUPS_SERVER");
+  }
+  EXPECT_FALSE(printed);
+}
+
+// The menu's commands print the whole shown page; a failure is told in the error box.
+TEST_F(PrintPictureTest, MenuCommandsPrintOrTellTheFailure) {
+  open_picture();
+  desktop::HeadlessBackend& headless = *desktop::headless_backend();
+  desktop::Window* window = current().window_handle;
+  const PrintAnswer answer = pdf_answer("menu.pdf");
+  printing::queue_print_answer(answer);
+  headless.inject(window, desktop::WM_SYSCOMMAND, 3, 0);
+  // 7 inches wide, 5.25 high.
+  std::optional<raster::Bitmap> whole;
+  ASSERT_TRUE(eventually([&] {
+    whole = render_pdf(answer.name, 32);
+    return whole.has_value();
+  }));
+  expect_picture_at(ink_bounds(*whole, {0, 40, whole->width(), whole->height()}),
+                    raster::Rect{32, 40, 32 + 224, 40 + 168});
+
+  const std::size_t boxes = headless.message_box_texts().size();
+  printing::queue_print_answer(PrintAnswer{});
+  headless.inject(window, desktop::WM_SYSCOMMAND, 1, 0);
+  printing::queue_print_answer(pdf_answer("zero.pdf", 0, 0));
+  headless.inject(window, desktop::WM_SYSCOMMAND, 2, 0);
+  ASSERT_TRUE(eventually([&] { return headless.message_box_texts().size() > boxes; }));
+  // One box, for the failure; the cancel said nothing.
+  ASSERT_EQ(headless.message_box_texts().size(), boxes + 1);
+  EXPECT_NE(headless.message_box_texts().back().find("The printer reports no resolution."),
+            std::string::npos)
+      << headless.message_box_texts().back();
+}
+
+// While the dialog is open the window's thread goes on serving the window: it repaints what the
+// program draws meanwhile, and the program's close does not wait for the user. The answer of a
+// dialog whose window was closed is ignored.
+TEST_F(PrintPictureTest, WindowLivesOnWhileTheDialogIsOpen) {
+  open_picture();
+  desktop::Window* window = current().window_handle;
+  printing::hold_next_print_dialog();
+  desktop::headless_backend()->inject(window, desktop::WM_SYSCOMMAND, 1, 0);
+  ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
+
+  fill_bar(0, 0, 63, 47);
+  ASSERT_TRUE(window->wait_until_painted(20s)) << "no repaint while the dialog is open";
+  EXPECT_EQ(window->screen().at(10, 10), page(0).bitmap().at(10, 10));
+
+  const PrintAnswer answer = pdf_answer("held.pdf");
+  ASSERT_TRUE(printing::answer_held_dialog(answer));
+  ASSERT_TRUE(eventually([&] { return render_pdf(answer.name, 32).has_value(); }));
+}
+
+TEST_F(PrintPictureTest, ClosingTheWindowDismissesItsDialog) {
+  open_picture();
+  printing::hold_next_print_dialog();
+  desktop::headless_backend()->inject(current().window_handle, desktop::WM_SYSCOMMAND, 2, 0);
+  ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
+  close_graph_window(-1);
+  // The window thread dismisses the dialog as it leaves, just after the close has returned.
+  EXPECT_TRUE(eventually([] { return !printing::held_dialog_open(); }));
+  EXPECT_FALSE(printing::answer_held_dialog(pdf_answer("late.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(temp_path("late.pdf")));
+  // The library goes on as before.
+  EXPECT_GE(open_graph_window(16, 16, "next", 0, 0, false, false), 0);
+  fill_bar(0, 0, 3, 3);
+}
+
+// Without a display the default printer takes the job (run under scripts/with-cups, which
+// sets VESK_PDF_DIR to where its PDF printer writes).
+TEST_F(PrintPictureTest, WithoutADisplayTheDefaultPrinterTakesTheJob) {
+  const char* out = std::getenv("VESK_PDF_DIR");
+  if (out == nullptr) GTEST_SKIP() << "no private print server (scripts/with-cups)";
+  const auto jobs = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+      const std::string name = entry.path().string();
+      if (name.find("Windows_Vesk") != std::string::npos) names.insert(name);
+    }
+    return names;
+  };
+  const std::set<std::string> before = jobs();
+  open_picture("Headless default");
+  ASSERT_TRUE(print_whole(nullptr, 2.0));
+  // The printer's PDF, once written, carries the title line.
+  EXPECT_TRUE(eventually([&] {
+    for (const std::string& name : jobs()) {
+      if (!before.contains(name) && pdf_text(name).find("Headless default") != std::string::npos)
+        return true;
+    }
+    return false;
+  })) << "no PDF of the job arrived in "
+      << out;
+}
+
+}  // namespace
+}  // namespace vesk::test
