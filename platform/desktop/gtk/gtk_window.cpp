@@ -1,9 +1,12 @@
 #include "platform/desktop/gtk/gtk_window.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/desktop/gtk/caption_buttons.h"
 #include "platform/desktop/gtk/window_input.h"
+#include "platform/desktop/gtk/windows_1252.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 
@@ -15,8 +18,19 @@ namespace {
 
 // The frame of a window without caption, in pixels on each side.
 constexpr int kFrameWidth = 3;
+// No caption shows more characters than this; a longer title would only cost time to lay out.
+constexpr std::size_t kMaxCaptionBytes = 4096;
+// The width of a caption character as far as the title's room is reckoned, in pixels.
+constexpr int kCaptionCharWidth = 7;
+// What the three caption buttons and the header bar's padding take of a caption's width.
+constexpr int kCaptionButtonsWidth = 110;
 
 }  // namespace
+
+BackendWindow::BackendWindow(Window& window)
+    : window_(window),
+      title_(gtk::windows_1252_to_utf8(
+          std::string_view(window.params().title).substr(0, kMaxCaptionBytes))) {}
 
 BackendWindow::~BackendWindow() {
   menu_ = {};
@@ -47,7 +61,7 @@ void BackendWindow::build() {
   const WindowParams& params = window_.params();
   toplevel_ = gtk::adopt_widget(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWindow* toplevel = GTK_WINDOW(toplevel_.get());
-  gtk_window_set_title(toplevel, params.title.c_str());
+  gtk_window_set_title(toplevel, title_.c_str());
   gtk_window_set_resizable(toplevel, FALSE);
 
   client_ = gtk_drawing_area_new();
@@ -79,7 +93,17 @@ void BackendWindow::build() {
 void BackendWindow::build_titlebar(GtkWindow* toplevel) {
   header_bar_ = gtk_header_bar_new();
   GtkHeaderBar* bar = GTK_HEADER_BAR(header_bar_);
-  gtk_header_bar_set_title(bar, window_.params().title.c_str());
+  // The title is cut short with an ellipsis to the room the client area leaves it: the caption
+  // never widens the window.
+  GtkWidget* title = gtk_label_new(title_.c_str());
+  GtkLabel* label = GTK_LABEL(title);
+  gtk_label_set_single_line_mode(label, TRUE);
+  gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_END);
+  gtk_label_set_width_chars(label, 1);
+  gtk_label_set_max_width_chars(
+      label, std::max(1, (window_.params().width - kCaptionButtonsWidth) / kCaptionCharWidth));
+  gtk_style_context_add_class(gtk_widget_get_style_context(title), "title");
+  gtk_header_bar_set_custom_title(bar, title);
 
   menu_button_ = gtk::make_caption_button(gtk::CaptionSymbol::menu);
   gtk_widget_set_name(menu_button_, "vesk-menu-button");
@@ -113,7 +137,11 @@ void BackendWindow::show() {
   gtk_widget_show_all(toplevel_.get());
 }
 
-void BackendWindow::update(const Rect& rect, const std::uint32_t* pixels) {
+void BackendWindow::flush_pending() {
+  pending_.flush([this](const Rect& rect, const raster::Bitmap& pixels) { update(rect, pixels); });
+}
+
+void BackendWindow::update(const Rect& rect, const raster::Bitmap& source) {
   cairo_surface_t* surface = surface_.get();
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
@@ -123,8 +151,7 @@ void BackendWindow::update(const Rect& rect, const std::uint32_t* pixels) {
   for (int y = rect.top; y < rect.bottom; ++y) {
     std::memcpy(data + static_cast<std::size_t>(y) * stride +
                     static_cast<std::size_t>(rect.left) * sizeof(std::uint32_t),
-                pixels, width * sizeof(std::uint32_t));
-    pixels += width;
+                source.scanline(y) + rect.left, width * sizeof(std::uint32_t));
   }
   const int w = static_cast<int>(rect.width());
   const int h = static_cast<int>(rect.height());

@@ -1,0 +1,111 @@
+// What a busy program costs the toolkit: memory stays flat while the X server reads nothing,
+// and a burst of windows opened and closed leaves the others painted and closable.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "e2e/support/helpers.h"
+
+namespace vesk::e2e {
+namespace {
+
+std::int64_t resident_bytes(pid_t pid) {
+  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+  std::int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// An X server of the test's own, which it may stop; stopped by its process id at the end.
+class PrivateServer {
+ public:
+  PrivateServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~PrivateServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGCONT);
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  PrivateServer(const PrivateServer&) = delete;
+  PrivateServer& operator=(const PrivateServer&) = delete;
+  const std::string& display() const { return display_; }
+  void stop() { kill(pid_, SIGSTOP); }
+  void go_on() { kill(pid_, SIGCONT); }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Runs `mode` of the flood program on a private server, stops the server and returns how much
+// the program's resident memory grew over the next three seconds.
+std::int64_t growth_while_the_server_is_stopped(const std::string& mode) {
+  PrivateServer server;
+  EXPECT_FALSE(server.display().empty()) << "no private X server";
+  if (server.display().empty()) return -1;
+  Helper flood({built("tests/e2e_flood"), mode}, {}, {"DISPLAY=" + server.display()});
+  EXPECT_EQ(flood.next_line(), "ready");
+  std::this_thread::sleep_for(500ms);
+  server.stop();
+  std::this_thread::sleep_for(500ms);
+  const std::int64_t before = resident_bytes(flood.pid());
+  std::int64_t most = before;
+  for (int i = 0; i < 30; ++i) {
+    std::this_thread::sleep_for(100ms);
+    most = std::max(most, resident_bytes(flood.pid()));
+  }
+  server.go_on();
+  return most - before;
+}
+
+TEST(ToolkitLoad, DrawingWhileTheServerReadsNothingKeepsMemoryFlat) {
+  VESK_REQUIRE_DISPLAY();
+  // Unbounded, this grew by about 130 MB a second; what is allowed is the work in flight.
+  EXPECT_LT(growth_while_the_server_is_stopped("draw"), std::int64_t{32} << 20);
+}
+
+TEST(ToolkitLoad, OpeningAndClosingWhileTheServerReadsNothingKeepsMemoryFlat) {
+  VESK_REQUIRE_DISPLAY();
+  EXPECT_LT(growth_while_the_server_is_stopped("open_close"), std::int64_t{32} << 20);
+}
+
+TEST(ToolkitLoad, ABurstOfWindowsLeavesTheOthersPaintedAndClosable) {
+  VESK_REQUIRE_DISPLAY();
+  Helper flood({built("tests/e2e_flood"), "open_close"});
+  ASSERT_EQ(flood.next_line(), "ready");
+  const auto main = wait_for_window(flood.pid(), kPatience, "^main$");
+  ASSERT_TRUE(main);
+  // Colour 12 is light red: the whole client area shows it while the burst goes on.
+  raster::Bitmap red(300, 200);
+  red.fill(0xFF8080);
+  EXPECT_TRUE(wait_until_shown(*main, red)) << "the main window was not painted";
+  // The window manager's close, as the close button gives it: the process ends with 0.
+  ASSERT_TRUE(xdotool({"windowclose", std::to_string(*main)}));
+  const auto status = flood.process().wait_exit(kPatience);
+  ASSERT_TRUE(status) << "the close box did nothing";
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
+}  // namespace vesk::e2e
