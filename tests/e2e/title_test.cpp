@@ -31,7 +31,8 @@ class Titles : public ::testing::Test {
 
 TEST_F(Titles, Windows1252TitlesReachTheWindowManagerAsUtf8) {
   // "Café – 5 €" in Windows-1252: é is 0xE9, the dash 0x96, the euro sign 0x80.
-  const auto window = open(200, 100, 50, 50, "Caf\xe9 \x96 5 \x80", "^Caf");
+  // Found by process, not name: the legacy WM_NAME cannot hold the dash and the euro sign.
+  const auto window = open(200, 100, 50, 50, "Caf\xe9 \x96 5 \x80", "");
   ASSERT_TRUE(window);
   EXPECT_NE(
       window_property(*window, "_NET_WM_NAME").find("\"Caf\xc3\xa9 \xe2\x80\x93 5 \xe2\x82\xac\""),

@@ -66,6 +66,7 @@ std::int64_t growth_while_the_server_is_stopped(const std::string& mode) {
   if (server.display().empty()) return -1;
   Helper flood({built("tests/e2e_flood"), mode}, {}, {"DISPLAY=" + server.display()});
   EXPECT_EQ(flood.next_line(), "ready");
+  flood.process().send("point main close");
   std::this_thread::sleep_for(500ms);
   server.stop();
   std::this_thread::sleep_for(500ms);
@@ -96,12 +97,14 @@ TEST(ToolkitLoad, ABurstOfWindowsLeavesTheOthersPaintedAndClosable) {
   ASSERT_EQ(flood.next_line(), "ready");
   const auto main = wait_for_window(flood.pid(), kPatience, "^main$");
   ASSERT_TRUE(main);
+  const auto button = flood.point("point main close");
+  ASSERT_TRUE(button) << "no close button";
   // Colour 12 is light red: the whole client area shows it while the burst goes on.
   raster::Bitmap red(300, 200);
   red.fill(0xFF8080);
   EXPECT_TRUE(wait_until_shown(*main, red)) << "the main window was not painted";
-  // The window manager's close, as the close button gives it: the process ends with 0.
-  ASSERT_TRUE(xdotool({"windowclose", std::to_string(*main)}));
+  // The close button: the process ends with 0.
+  ASSERT_TRUE(click_at(*button));
   const auto status = flood.process().wait_exit(kPatience);
   ASSERT_TRUE(status) << "the close box did nothing";
   EXPECT_EQ(*status, 0);

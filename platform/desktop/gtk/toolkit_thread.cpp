@@ -58,7 +58,12 @@ gboolean run_tasks(gpointer) {
         t.scheduled = false;
         return G_SOURCE_REMOVE;
       }
-      if (std::chrono::steady_clock::now() >= end_of_turn) return G_SOURCE_CONTINUE;
+      if (std::chrono::steady_clock::now() >= end_of_turn) {
+        // The rest waits below GTK's redraw and events, which a source always ready at their
+        // own priority would starve; it still runs whenever the toolkit has nothing else.
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, run_tasks, nullptr, nullptr);
+        return G_SOURCE_REMOVE;
+      }
       task = std::move(t.tasks.front());
       t.tasks.pop_front();
     }

@@ -1,11 +1,13 @@
 // Keeps the toolkit busy for tests of what that costs:
 //   flood draw       -> one window drawn on without pause
-//   flood open_close -> a window "main" (close_exits) drawn once, then windows opened and
-//                       closed without pause
+//   flood open_close -> a window "main" (close_exits) drawn once; then answers one line of
+//                       standard input ("point X Y" of its close button) and opens and
+//                       closes windows without pause
 // Prints "ready" once the first window is up, then never stops by itself.
 #include <cstdio>
 #include <cstring>
 
+#include "toolkit_query.h"
 #include "vesk/graphics.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +26,15 @@ int main(int argc, char** argv) {
     select_fill(1, 12);
     fill_bar(0, 0, 299, 199);
     std::puts("ready");
+    std::fflush(stdout);
+    // The test finds "main" first: windows that come and go confuse the tools that list them.
+    char line[16];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) return 1;
+    const auto button = vesk::e2e::widget_point("main", "close");
+    if (button)
+      std::printf("point %d %d\n", button->x, button->y);
+    else
+      std::puts("point none");
     std::fflush(stdout);
     for (;;) {
       const int id = open_graph_window(200, 100, "burst", 500, 20, false, false);
