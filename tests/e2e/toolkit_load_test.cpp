@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "e2e/support/helpers.h"
@@ -108,6 +109,26 @@ TEST(ToolkitLoad, ABurstOfWindowsLeavesTheOthersPaintedAndClosable) {
   const auto status = flood.process().wait_exit(kPatience);
   ASSERT_TRUE(status) << "the close box did nothing";
   EXPECT_EQ(*status, 0);
+}
+
+TEST(ToolkitLoad, TwoHundredWindowsGiveBackThreadsDescriptorsAndMemory) {
+  VESK_REQUIRE_DISPLAY();
+  Helper flood({built("tests/e2e_flood"), "cycle"});
+  ASSERT_EQ(flood.next_line(), "ready");
+  const auto line = flood.next_line(60s);
+  ASSERT_TRUE(line) << "the 200 windows took too long";
+  std::istringstream in(*line);
+  std::string threads_word, fds_word, rss_word;
+  std::size_t threads_before = 0, threads_after = 0, fds_before = 0, fds_after = 0;
+  std::int64_t rss_before = 0, rss_after = 0;
+  ASSERT_TRUE(in >> threads_word >> threads_before >> threads_after >> fds_word >> fds_before >>
+              fds_after >> rss_word >> rss_before >> rss_after)
+      << *line;
+  EXPECT_LE(threads_after, threads_before);
+  EXPECT_EQ(fds_after, fds_before);
+  // The toolkit's caches (fonts, theme, pixmaps) settle in the warm-up; 200 windows may leave
+  // 16 MB at most beyond them.
+  EXPECT_LT(rss_after - rss_before, std::int64_t{16} << 20) << *line;
 }
 
 }  // namespace
