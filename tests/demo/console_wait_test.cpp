@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "demo/terminal_session.h"
 #include "key_sequence.h"
@@ -98,8 +99,14 @@ TEST(ConsoleWait, AnInputErrorEndsTheWait) {
 }
 
 TEST(ConsoleWait, EveryFatalSignalRestoresTheTerminalAndStillEndsTheProgram) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGSEGV,
-                  SIGPIPE, SIGRTMIN + 1}) {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
+                              SIGUSR2, SIGALRM, SIGABRT, SIGPIPE, SIGRTMIN + 1};
+  // The address sanitizer handles SIGSEGV itself, and the pause leaves a program's own handlers
+  // alone; without it, the pause takes SIGSEGV as any other.
+#if !defined(__SANITIZE_ADDRESS__)
+  signals.push_back(SIGSEGV);
+#endif
+  for (int sig : signals) {
     TerminalSession session({kProbe});
     ASSERT_TRUE(session.wait_raw()) << sig;
     ASSERT_EQ(kill(session.pid(), sig), 0);

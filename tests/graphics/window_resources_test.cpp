@@ -154,8 +154,12 @@ TEST_F(WindowResourcesTest, TwoThousandWindowsGiveBackThreadsDescriptorsAndMemor
   }
   EXPECT_TRUE(threads_back_to(threads)) << thread_count() << " threads, " << threads << " before";
   EXPECT_EQ(fd_count(), fds);
+#ifndef VESK_OWN_ALLOCATOR  // a sanitizer's allocator holds freed memory back on purpose
   // 2,000 small window shells and the list, plus what the allocator keeps: 16 MB at most.
   EXPECT_LT(resident_bytes() - resident, std::int64_t{16} << 20);
+#else
+  (void)resident;
+#endif
 }
 
 TEST_F(WindowResourcesTest, FiftyWindowsOpenAtOnceDrawAndClose) {
