@@ -126,9 +126,11 @@ TEST(ToolkitLoad, TwoHundredWindowsGiveBackThreadsDescriptorsAndMemory) {
       << *line;
   EXPECT_LE(threads_after, threads_before);
   EXPECT_EQ(fds_after, fds_before);
+#if !defined(__SANITIZE_ADDRESS__)  // whose allocator holds freed memory back on purpose
   // The toolkit's caches (fonts, theme, pixmaps) settle in the warm-up; 200 windows may leave
   // 16 MB at most beyond them.
   EXPECT_LT(rss_after - rss_before, std::int64_t{16} << 20) << *line;
+#endif
 }
 
 }  // namespace
