@@ -56,8 +56,13 @@ std::int64_t heap_in_use() {
   return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 }
 
-// The threads there are before any window: the main thread (and a sanitizer's own, if any).
+// The threads there are without windows: the main thread, and the thread sanitizer's own,
+// which it starts with the first other thread.
+#if defined(__SANITIZE_THREAD__)
+const std::size_t kThreadsWithoutWindows = thread_count() + 1;
+#else
 const std::size_t kThreadsWithoutWindows = thread_count();
+#endif
 
 // Window threads end shortly after their window is closed; waits until the count is back.
 bool threads_back_to(std::size_t count) {
