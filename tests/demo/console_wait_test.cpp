@@ -13,6 +13,14 @@
 namespace vesk::test {
 namespace {
 
+// The thread sanitizer takes every signal itself and hands it on at points of its own choosing,
+// so a handler that raises its signal again does not end the program as the system would.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_THREAD_SANITIZER() GTEST_SKIP() << "signals are the thread sanitizer's own"
+#else
+#define SKIP_UNDER_THREAD_SANITIZER() static_cast<void>(0)
+#endif
+
 using namespace std::chrono_literals;
 
 const std::string kProbe = std::string(VESK_BINARY_DIR) + "/tests/demo_wait_probe";
@@ -99,6 +107,7 @@ TEST(ConsoleWait, AnInputErrorEndsTheWait) {
 }
 
 TEST(ConsoleWait, EveryFatalSignalRestoresTheTerminalAndStillEndsTheProgram) {
+  SKIP_UNDER_THREAD_SANITIZER();
   std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
                               SIGUSR2, SIGALRM, SIGABRT, SIGPIPE, SIGRTMIN + 1};
   // The address sanitizer handles SIGSEGV itself, and the pause leaves a program's own handlers
@@ -118,6 +127,7 @@ TEST(ConsoleWait, EveryFatalSignalRestoresTheTerminalAndStillEndsTheProgram) {
 }
 
 TEST(ConsoleWait, StoppedAndContinuedTheTerminalIsTheShellsMeanwhile) {
+  SKIP_UNDER_THREAD_SANITIZER();
   TerminalSession session({kProbe, "job"});
   ASSERT_TRUE(session.wait_raw());
   const std::string& out = session.output();
@@ -139,6 +149,7 @@ TEST(ConsoleWait, StoppedAndContinuedTheTerminalIsTheShellsMeanwhile) {
 // The demo itself, without a display, ended by SIGINT or SIGTERM while it waits: 100 runs of
 // each, each ending by the signal within its time and leaving the terminal as it was.
 TEST(ConsoleWait, TheDemoEndsCleanlyOnInterruptOrTerminationEveryTime) {
+  SKIP_UNDER_THREAD_SANITIZER();
   for (int sig : {SIGINT, SIGTERM}) {
     for (int run = 0; run < 100; ++run) {
       TerminalSession session({kMorrow});
