@@ -64,17 +64,25 @@ class TerminalSession {
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
 
-  // The terminal's local modes as they are now.
-  tcflag_t local_modes() const {
+  // The terminal's local modes as they are now; nullopt when they cannot be read.
+  std::optional<tcflag_t> local_modes() const {
     struct termios t {};
-    tcgetattr(slave_, &t);
+    if (slave_ < 0 || tcgetattr(slave_, &t) != 0) return std::nullopt;
     return t.c_lflag;
   }
-  bool raw() const { return (local_modes() & (ICANON | ECHO)) == 0; }
-  bool restored() const { return (local_modes() & (ICANON | ECHO)) == (ICANON | ECHO); }
+  bool raw() const {
+    const auto modes = local_modes();
+    return modes && (*modes & (ICANON | ECHO)) == 0;
+  }
+  bool restored() const {
+    const auto modes = local_modes();
+    return modes && (*modes & (ICANON | ECHO)) == (ICANON | ECHO);
+  }
 
   // Waits until the program has put the terminal in raw mode (it is waiting for a key).
   bool wait_raw(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    // Never true for a program that did not start: its id is no target for a signal.
+    if (pid_ <= 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!raw()) {
       drain();

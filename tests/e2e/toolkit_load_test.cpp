@@ -51,8 +51,12 @@ class PrivateServer {
   PrivateServer(const PrivateServer&) = delete;
   PrivateServer& operator=(const PrivateServer&) = delete;
   const std::string& display() const { return display_; }
-  void stop() { kill(pid_, SIGSTOP); }
-  void go_on() { kill(pid_, SIGCONT); }
+  void stop() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+  }
+  void go_on() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
 
  private:
   pid_t pid_ = -1;
