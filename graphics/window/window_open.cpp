@@ -1,4 +1,10 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "graphics/draw/drawing.h"
@@ -34,6 +40,19 @@ bool make_pages(WindowRecord& record) {
 
 }  // namespace
 
+bool window_size_fits(std::int64_t width, std::int64_t height) {
+  if (width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide) return false;
+  // The four pages and the screen, four bytes a pixel: refused before anything is allocated,
+  // since memory that the system promises lazily could end the process when first touched.
+  const std::int64_t bytes = width * height * 4 * (kPageCount + 1);
+  std::int64_t budget = kWindowMemoryBudget;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page_size > 0)
+    budget = std::min(budget, std::int64_t{pages} * std::int64_t{page_size} / 2);
+  return bytes <= budget;
+}
+
 bool library_entry(void* instance) {
   if (class_registered) return true;
   class_registered = true;
@@ -48,7 +67,13 @@ bool register_graph_class() {
   return true;
 }
 
-std::uint32_t window_thread(WindowRecord* record) {
+std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoResetEvent> ready) {
+  if (!window_size_fits(record->width, record->height)) {
+    desktop::set_last_error_text(std::strerror(ENOMEM));
+    error_box(nullptr);
+    ready->set();
+    return 0;
+  }
   desktop::WindowParams params;
   params.title = record->title;
   params.titled = !record->title.empty();
@@ -60,8 +85,9 @@ std::uint32_t window_thread(WindowRecord* record) {
   desktop::Window* window = desktop::create_window(params, window_procedure);
   if (window == nullptr) {
     error_box(nullptr);
-    // No window: the opener sees window_handle still null once it is woken, and frees the record.
-    record->ready_event->set();
+    // No window: the opener sees window_handle still null once it is woken, and frees the record
+    // (but not the event: this thread holds a share of it until set() has returned).
+    ready->set();
     return 0;
   }
 
@@ -91,14 +117,14 @@ std::uint32_t window_thread(WindowRecord* record) {
     record->window_handle = nullptr;
     desktop::set_last_error_text("Not enough memory for the window's pages.");
     error_box(nullptr);
-    record->ready_event->set();
+    ready->set();
     return 0;
   }
 
   desktop::show_window(window);
   window->invalidate(std::nullopt);
   desktop::update_window(window);
-  record->ready_event->set();
+  ready->set();
 
   desktop::Message message;
   while (desktop::get_message(message)) desktop::dispatch_message(message);
@@ -115,14 +141,15 @@ std::uint32_t window_thread(WindowRecord* record) {
 extern "C" int open_graph_window(int width, int height, const char* title, int left, int top,
                                  bool back_buffered, bool close_exits) {
   using namespace vesk;
-  // A window needs at least one pixel; larger sizes fail in the window thread if memory runs out.
+  // A window needs at least one pixel; sizes beyond what memory allows fail in the window thread.
   if (width < 1 || height < 1) return -1;
   if (!library_entry(nullptr)) return -1;
 
   auto* record = new (std::nothrow) WindowRecord;
   if (record == nullptr) return -1;
   record->key_event = std::make_unique<desktop::AutoResetEvent>();
-  record->ready_event = std::make_unique<desktop::AutoResetEvent>();
+  // Shared with the window thread, which may still be inside set() when this thread wakes.
+  record->ready_event = std::make_shared<desktop::AutoResetEvent>();
   record->width = width;
   record->height = height;
   record->left = left;
@@ -131,7 +158,9 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   record->close_exits = close_exits;
   record->title = title != nullptr ? title : "";
 
-  if (!desktop::start_thread([record] { window_thread(record); }, &record->thread_id)) {
+  if (!desktop::start_thread(
+          [record, ready = record->ready_event] { window_thread(record, ready); },
+          &record->thread_id)) {
     error_box(nullptr);
     release_record(record);
     return -1;

@@ -1,5 +1,8 @@
 #include "graphics/window/window_procedure.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -32,7 +35,24 @@ void print_from_menu(Window* window, unsigned command) {
   if (!outcome.printed && !outcome.cancelled) error_box(outcome.error.c_str());
 }
 
+// Set once a close box has started ending the process. The exit handlers then run on that
+// window's thread while the program thread may still be drawing, so from here on no window is
+// torn down: the windows, their pages and records go with the process.
+std::atomic<bool> ending_from_close_box{false};
+
+[[noreturn]] void end_process_from_close_box() {
+  // Only the first close box runs exit(); a second one, on another thread, waits for the end.
+  if (ending_from_close_box.exchange(true)) {
+    for (;;) pause();
+  }
+  std::exit(0);
+}
+
 }  // namespace
+
+bool process_ending_from_close_box() {
+  return ending_from_close_box.load();
+}
 
 Result window_procedure(Window* window, unsigned message, WParam wparam, LParam lparam) {
   WindowRecord* record = lookup_window(window);
@@ -46,7 +66,7 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
       paint_window(window);
       return 0;
     case WM_CLOSE:
-      if (record != nullptr && record->close_exits) std::exit(0);
+      if (record != nullptr && record->close_exits) end_process_from_close_box();
       return 1;
     case WM_NCHITTEST: {
       Result hit = default_window_procedure(window, message, wparam, lparam);
@@ -124,6 +144,9 @@ void teardown_window(Window* window) {
 
 extern "C" void close_graph_window(int id) {
   using namespace vesk;
+  // An exit handler closing windows while a close box ends the process must not take pages
+  // from under the program thread: nothing is closed then.
+  if (process_ending_from_close_box()) return;
   if (id == -1) {
     if (current_window < 0) return;
     id = current_window;

@@ -8,6 +8,8 @@ desktop::Result window_procedure(desktop::Window* window, unsigned message, desk
                                  desktop::LParam lparam);
 // Copies the rectangle to repaint from the shown page to the window's screen.
 void paint_window(desktop::Window* window);
+// True once a close_exits window's close box has started ending the process.
+bool process_ending_from_close_box();
 // Releases the pages and events and ends the window thread's loop.
 void teardown_window(desktop::Window* window);
 

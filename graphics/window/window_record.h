@@ -63,7 +63,8 @@ struct WindowRecord {
   Color draw_color = 0;
   Color back_color = 0;
   std::unique_ptr<desktop::AutoResetEvent> key_event;
-  std::unique_ptr<desktop::AutoResetEvent> ready_event;
+  // Shared: the window thread keeps its own share while it signals the opener.
+  std::shared_ptr<desktop::AutoResetEvent> ready_event;
   std::uint32_t thread_id = 0;
   std::int32_t last_error = 0;
   std::int32_t aspect_x = 0;

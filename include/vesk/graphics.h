@@ -41,7 +41,13 @@ typedef struct VeskWindow* WindowHandle;
  * its frame. back_buffered: draw on a page that is not shown. close_exits: the window's close
  * button ends the process with status 0 (otherwise it is ignored). Returns the window id (0, 1,
  * 2 ... in opening order), or -1. The new window is the current window, cleared to black, with
- * drawing colour 15 and a solid fill in colour 15. */
+ * drawing colour 15 and a solid fill in colour 15.
+ * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
+ * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
+ * machine's memory. A larger window is refused before anything is allocated: -1, after an error
+ * box with the system's text ("Cannot allocate memory"), as for any window that cannot be made.
+ * The title is Windows-1252 text; the caption shows as much of it as fits, ending in an
+ * ellipsis, and never changes the window's size or place. */
 int open_graph_window(int width, int height, const char* title, int left, int top,
                       bool back_buffered, bool close_exits);
 /* Closes a window by id: -1 the current window, -2 all windows. Unknown ids are ignored. */

@@ -41,6 +41,8 @@ void end_thread(ThreadQueue& queue) {
   queue.posted.clear();
   queue.quit_code.reset();
   abandon_sends(queue, nullptr);
+  // The queue itself stays (windows of this thread keep pointing at it); its storage goes.
+  std::vector<Window*>().swap(queue.windows);
 }
 
 bool retire_window(Window& window) {
@@ -53,6 +55,8 @@ bool retire_window(Window& window) {
     st.alive.store(false, std::memory_order_release);
     st.update_region = {};
     st.painting = false;
+    // A dead window object stays for good; what it no longer needs goes now.
+    std::vector<MenuEntry>().swap(st.menu);
   }
   st.painted.notify_all();
   std::erase_if(queue.posted,

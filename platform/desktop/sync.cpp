@@ -13,10 +13,10 @@
 namespace vesk::desktop {
 
 void AutoResetEvent::set() {
-  {
-    std::lock_guard lock(mutex_);
-    signalled_ = true;
-  }
+  // Notified under the lock: a waiter cannot return (and its owner free the event) before
+  // set() is done with the condition variable.
+  std::lock_guard lock(mutex_);
+  signalled_ = true;
   cv_.notify_one();
 }
 

@@ -9,6 +9,8 @@
 namespace vesk::desktop {
 
 // An event that a successful wait resets: several set() calls before a wait show as one.
+// set() touches nothing of the event once a waiter can see it set, so the waiter may free it
+// as soon as its wait returns.
 class AutoResetEvent {
  public:
   void set();

@@ -4,7 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -34,8 +34,9 @@ struct QueuedItem {
 struct ThreadQueue {
   std::mutex mutex;
   std::condition_variable wake;  // only the owner thread waits on it
-  std::deque<QueuedItem> posted;
-  std::deque<SentMessage*> sent;
+  // Lists, not deques: an empty list holds no memory, and every queue outlives its thread.
+  std::list<QueuedItem> posted;
+  std::list<SentMessage*> sent;
   std::vector<Window*> windows;  // the live windows this thread owns
   std::optional<int> quit_code;
   bool ended = false;  // the owner thread has ended: nothing is queued any more

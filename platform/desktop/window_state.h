@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/thread_queue.h"
@@ -37,7 +38,11 @@ class WindowAccess {
   static Window* make(const WindowParams& params, detail::ThreadQueue& owner,
                       WindowProcedure procedure);
   static Window::State& state(const Window& window) { return *window.state_; }
-  static void release_screen(Window& window) { window.screen_ = raster::Bitmap(); }
+  // What a destroyed window keeps is its small shell: the screen and the title go.
+  static void release_screen(Window& window) {
+    window.screen_ = raster::Bitmap();
+    std::string().swap(window.params_.title);
+  }
 };
 
 // The client rectangle in client coordinates; empty for sizes of 0 or less.

@@ -1,6 +1,7 @@
 #include "platform/desktop/gtk/gtk_backend.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -43,16 +44,10 @@ class GtkBackend final : public Backend {
 
   void present(Window& window, const Rect& rect) override {
     BackendWindow* w = window.backend_window();
-    const raster::Bitmap& screen = window.screen();
-    const Rect r = rect.intersected(screen.bounds());
-    if (w == nullptr || r.empty()) return;
-    // The screen belongs to the owner thread; the toolkit thread gets its own copy.
-    const auto width = static_cast<std::size_t>(r.width());
-    std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(r.height()));
-    std::uint32_t* out = pixels.data();
-    for (int y = r.top; y < r.bottom; ++y, out += width)
-      std::memcpy(out, screen.scanline(y) + r.left, width * sizeof(std::uint32_t));
-    gtk::post([w, r, pixels = std::move(pixels)] { w->update(r, pixels.data()); });
+    if (w == nullptr) return;
+    // The screen belongs to the owner thread; the toolkit thread gets the pending copy. While a
+    // flush is on its way, later presents only add to it.
+    if (w->pending().add(window.screen(), rect)) gtk::post([w] { w->flush_pending(); });
   }
 
   void destroy_window(Window& window) override {
@@ -111,6 +106,9 @@ class GtkBackend final : public Backend {
 
  private:
   void show_message_box(const Window* owner, const std::string& caption, const std::string& text) {
+    // On stderr too, as headless: the console is where a console program's user looks, and
+    // the box may be out of sight.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     // On the toolkit thread the box is shown without waiting: waiting there would stop the
     // very loop that serves the box.
     if (gtk::on_toolkit_thread()) return gtk::open_message_box(caption, text, [] {});

@@ -1,9 +1,12 @@
 #include "platform/desktop/gtk/gtk_window.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/desktop/gtk/caption_buttons.h"
 #include "platform/desktop/gtk/window_input.h"
+#include "platform/desktop/gtk/windows_1252.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 
@@ -15,8 +18,36 @@ namespace {
 
 // The frame of a window without caption, in pixels on each side.
 constexpr int kFrameWidth = 3;
+// No caption shows more characters than this; a longer title would only cost time to lay out.
+constexpr std::size_t kMaxCaptionBytes = 4096;
+
+// A titled window is its header bar over its client area and nothing else: no frame of the
+// toolkit's around them, which would widen the window and shift it from where it was put (the
+// toolkit places a window's frame, not its corner, at the position asked for).
+constexpr const char* kWindowStyle =
+    "window.vesk-window decoration, window.vesk-window.solid-csd decoration {"
+    " margin: 0; padding: 0; border-width: 0; border-radius: 0; box-shadow: none; }"
+    "window.vesk-window.csd, window.vesk-window.solid-csd { margin: 0; padding: 0; }"
+    "window.vesk-window headerbar { border-radius: 0; }";
+
+// Toolkit thread, once: the style of every window of this library (by its style class).
+void install_window_style() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, kWindowStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
 
 }  // namespace
+
+BackendWindow::BackendWindow(Window& window)
+    : window_(window),
+      title_(gtk::windows_1252_to_utf8(
+          std::string_view(window.params().title).substr(0, kMaxCaptionBytes))) {}
 
 BackendWindow::~BackendWindow() {
   menu_ = {};
@@ -47,7 +78,9 @@ void BackendWindow::build() {
   const WindowParams& params = window_.params();
   toplevel_ = gtk::adopt_widget(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWindow* toplevel = GTK_WINDOW(toplevel_.get());
-  gtk_window_set_title(toplevel, params.title.c_str());
+  install_window_style();
+  gtk_style_context_add_class(gtk_widget_get_style_context(toplevel_.get()), "vesk-window");
+  gtk_window_set_title(toplevel, title_.c_str());
   gtk_window_set_resizable(toplevel, FALSE);
 
   client_ = gtk_drawing_area_new();
@@ -79,7 +112,21 @@ void BackendWindow::build() {
 void BackendWindow::build_titlebar(GtkWindow* toplevel) {
   header_bar_ = gtk_header_bar_new();
   GtkHeaderBar* bar = GTK_HEADER_BAR(header_bar_);
-  gtk_header_bar_set_title(bar, window_.params().title.c_str());
+  // The window takes its name from the header bar's title (the caption shows the label below).
+  gtk_header_bar_set_title(bar, title_.c_str());
+  // The caption: the title cut short with an ellipsis to whatever room the client area's width
+  // leaves. The label sits in a viewport that asks for no width of its own, so that a long
+  // title never widens the window; expanding, it takes all the room there is.
+  GtkWidget* label = gtk_label_new(title_.c_str());
+  gtk_label_set_single_line_mode(GTK_LABEL(label), TRUE);
+  gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+  gtk_style_context_add_class(gtk_widget_get_style_context(label), "title");
+  GtkWidget* room = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(room), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
+  gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(room), TRUE);
+  gtk_widget_set_hexpand(room, TRUE);
+  gtk_container_add(GTK_CONTAINER(room), label);
+  gtk_header_bar_set_custom_title(bar, room);
 
   menu_button_ = gtk::make_caption_button(gtk::CaptionSymbol::menu);
   gtk_widget_set_name(menu_button_, "vesk-menu-button");
@@ -113,7 +160,11 @@ void BackendWindow::show() {
   gtk_widget_show_all(toplevel_.get());
 }
 
-void BackendWindow::update(const Rect& rect, const std::uint32_t* pixels) {
+void BackendWindow::flush_pending() {
+  pending_.flush([this](const Rect& rect, const raster::Bitmap& pixels) { update(rect, pixels); });
+}
+
+void BackendWindow::update(const Rect& rect, const raster::Bitmap& source) {
   cairo_surface_t* surface = surface_.get();
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
@@ -123,8 +174,7 @@ void BackendWindow::update(const Rect& rect, const std::uint32_t* pixels) {
   for (int y = rect.top; y < rect.bottom; ++y) {
     std::memcpy(data + static_cast<std::size_t>(y) * stride +
                     static_cast<std::size_t>(rect.left) * sizeof(std::uint32_t),
-                pixels, width * sizeof(std::uint32_t));
-    pixels += width;
+                source.scanline(y) + rect.left, width * sizeof(std::uint32_t));
   }
   const int w = static_cast<int>(rect.width());
   const int h = static_cast<int>(rect.height());

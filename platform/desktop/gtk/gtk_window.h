@@ -11,6 +11,7 @@
 #include "platform/desktop/gtk/click_tracker.h"
 #include "platform/desktop/gtk/gtk_handles.h"
 #include "platform/desktop/gtk/system_menu.h"
+#include "platform/desktop/pending_present.h"
 #include "platform/desktop/window.h"
 
 namespace vesk::desktop {
@@ -19,7 +20,9 @@ namespace vesk::desktop {
 // which alone touches its widgets and deletes it; other threads only read its geometry.
 class BackendWindow {
  public:
-  explicit BackendWindow(Window& window) : window_(window) {}
+  // Owner thread: takes what it needs of the window's parameters (the title is released when
+  // the window is destroyed, which may come before the toolkit thread builds it).
+  explicit BackendWindow(Window& window);
   ~BackendWindow();
   BackendWindow(const BackendWindow&) = delete;
   BackendWindow& operator=(const BackendWindow&) = delete;
@@ -32,9 +35,11 @@ class BackendWindow {
   // Makes the widgets (GTK aborts rather than fail to).
   void build();
   void show();
-  // Copies `pixels` (the rectangle's rows, 0x00RRGGBB, no padding) into the client surface and
-  // has that rectangle redrawn.
-  void update(const Rect& rect, const std::uint32_t* pixels);
+  // Copies `rect` of `source` (client coordinates) into the client surface and has that
+  // rectangle redrawn.
+  void update(const Rect& rect, const raster::Bitmap& source);
+  // Applies what the owner presented since the last flush.
+  void flush_pending();
   void minimize();
   void begin_move_drag(Point screen, std::uint32_t time);
   // What opened the system menu, which decides where it shows: under the menu button, at the
@@ -48,6 +53,8 @@ class BackendWindow {
   int hit_test(Point screen) const;
 
   Window& window() { return window_; }
+  // Any thread (the owner's, to present).
+  PendingPresent& pending() { return pending_; }
   GtkWidget* menu_button() const { return menu_button_; }
   gtk::ClickTracker& clicks() { return clicks_; }
   // Keys whose WM_KEYDOWN was posted and not yet released, by X key code.
@@ -72,6 +79,7 @@ class BackendWindow {
   static gboolean on_caption_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
 
   Window& window_;
+  std::string title_;  // UTF-8
   gtk::OwnedWidget toplevel_;
   GtkWidget* client_ = nullptr;       // the drawing area, owned by toplevel_
   GtkWidget* header_bar_ = nullptr;   // of a titled window, owned by toplevel_
@@ -79,6 +87,7 @@ class BackendWindow {
   GtkWidget* minimize_button_ = nullptr;
   GtkWidget* close_button_ = nullptr;
   gtk::Surface surface_;  // what the client area shows
+  PendingPresent pending_;
   gtk::SystemMenu menu_;
   gtk::ClickTracker clicks_;
   std::bitset<256> keys_down_;

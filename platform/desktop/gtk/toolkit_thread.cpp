@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -21,8 +22,18 @@ namespace vesk::desktop::gtk {
 
 namespace {
 
+// How many tasks may wait for the toolkit thread before other threads posting more wait for
+// room: with each present coalesced per window, this bounds what a display that does not keep
+// up (or a stopped X server) can make pile up, windows being built and destroyed included.
+constexpr std::size_t kMaxQueuedTasks = 64;
+// How long one turn of the task source may run before GTK's own events get theirs, so that a
+// burst of work (windows opened and closed in a loop) never starves the painting and the
+// buttons of other windows.
+constexpr auto kTurn = std::chrono::milliseconds(8);
+
 struct Toolkit {
-  std::mutex mutex;  // guards tasks and scheduled; held only to push or take tasks
+  std::mutex mutex;              // guards tasks and scheduled; held only to push or take tasks
+  std::condition_variable room;  // a task was taken: a poster waiting for room may go on
   std::deque<std::packaged_task<void()>> tasks;
   bool scheduled = false;  // an idle source is on its way to run the queued tasks
   std::atomic<std::thread::id> thread;
@@ -38,14 +49,27 @@ Toolkit& toolkit() {
 
 gboolean run_tasks(gpointer) {
   Toolkit& t = toolkit();
-  std::deque<std::packaged_task<void()>> batch;
-  {
-    std::lock_guard lock(t.mutex);
-    batch.swap(t.tasks);
-    t.scheduled = false;
+  const auto end_of_turn = std::chrono::steady_clock::now() + kTurn;
+  for (;;) {
+    std::packaged_task<void()> task;
+    {
+      std::lock_guard lock(t.mutex);
+      if (t.tasks.empty()) {
+        t.scheduled = false;
+        return G_SOURCE_REMOVE;
+      }
+      if (std::chrono::steady_clock::now() >= end_of_turn) {
+        // The rest waits below GTK's redraw and events, which a source always ready at their
+        // own priority would starve; it still runs whenever the toolkit has nothing else.
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, run_tasks, nullptr, nullptr);
+        return G_SOURCE_REMOVE;
+      }
+      task = std::move(t.tasks.front());
+      t.tasks.pop_front();
+    }
+    t.room.notify_all();
+    task();
   }
-  for (auto& task : batch) task();
-  return G_SOURCE_REMOVE;
 }
 
 // What keeps GTK quiet in a console program: no accessibility bus, no dconf, no GL probe.
@@ -99,10 +123,12 @@ void park_toolkit_thread() {
   if (on_toolkit_thread()) return;
   auto parked = std::make_shared<std::promise<void>>();
   auto done = parked->get_future();
-  post([parked] {
-    parked->set_value();
-    for (;;) pause();
-  });
+  // Never waits for room: the toolkit may be stuck on a display that went away.
+  post_task(std::packaged_task<void()>([parked] {
+              parked->set_value();
+              for (;;) pause();
+            }),
+            false);
   done.wait_for(std::chrono::seconds(2));
 }
 
@@ -141,11 +167,14 @@ bool on_toolkit_thread() {
   return std::this_thread::get_id() == toolkit().thread;
 }
 
-void post_task(std::packaged_task<void()> task) {
+void post_task(std::packaged_task<void()> task, bool wait_for_room) {
   Toolkit& t = toolkit();
   bool wake = false;
   {
-    std::lock_guard lock(t.mutex);
+    std::unique_lock lock(t.mutex);
+    // The toolkit thread itself never waits: it is the one that makes room.
+    if (wait_for_room && !on_toolkit_thread())
+      t.room.wait(lock, [&t] { return t.tasks.size() < kMaxQueuedTasks; });
     t.tasks.push_back(std::move(task));
     wake = !t.scheduled;
     t.scheduled = true;

@@ -15,8 +15,10 @@ bool start_toolkit_thread();
 
 bool on_toolkit_thread();
 
-// Queues `task` for the toolkit thread; returns at once.
-void post_task(std::packaged_task<void()> task);
+// Queues `task` for the toolkit thread. When many tasks are queued already, another thread
+// waits until the toolkit thread has taken some (unless `wait_for_room` is false); the toolkit
+// thread itself never waits.
+void post_task(std::packaged_task<void()> task, bool wait_for_room = true);
 
 template <class F>
 void post(F&& f) {

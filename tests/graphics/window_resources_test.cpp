@@ -1,0 +1,197 @@
+// What a window costs and gives back: the largest window there may be, memory kept after a
+// window closed, and threads, descriptors and memory after thousands of windows.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/window/window_open.h"
+#include "platform/desktop/headless/headless_backend.h"
+#include "support/library_fixture.h"
+#include "vesk/graphics.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VESK_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VESK_OWN_ALLOCATOR 1
+#endif
+#endif
+
+namespace vesk::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::size_t entries_in(const char* folder) {
+  std::size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+std::size_t thread_count() {
+  return entries_in("/proc/self/task");
+}
+std::size_t fd_count() {
+  return entries_in("/proc/self/fd");
+}
+std::int64_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+std::int64_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
+// The threads there are without windows: the main thread, and the thread sanitizer's own,
+// which it starts with the first other thread.
+#if defined(__SANITIZE_THREAD__)
+const std::size_t kThreadsWithoutWindows = thread_count() + 1;
+#else
+const std::size_t kThreadsWithoutWindows = thread_count();
+#endif
+
+// Window threads end shortly after their window is closed; waits until the count is back.
+bool threads_back_to(std::size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (thread_count() > count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+class WindowResourcesTest : public LibraryTest {};
+
+TEST_F(WindowResourcesTest, SizesBeyondTheLimitsAreRefusedWithTheErrorText) {
+  struct Case {
+    int width, height;
+    bool opens;
+  };
+  const Case cases[] = {{1, 1, true},
+                        {32767, 1, true},
+                        {1, 32767, true},
+                        {32768, 1, false},
+                        {1, 32768, false},
+                        {65535, 65535, false},
+                        {32767, 32767, false},  // 21 GB of bitmaps: beyond the budget
+                        {INT_MAX, INT_MAX, false},
+                        {INT_MAX, 1, false}};
+  for (const Case& c : cases) {
+    const std::size_t boxes = desktop::headless_backend()->message_box_texts().size();
+    const int opened_before = windows_opened;
+    const int id = open_graph_window(c.width, c.height, "big", 0, 0, false, false);
+    const auto texts = desktop::headless_backend()->message_box_texts();
+    if (c.opens) {
+      EXPECT_GE(id, 0) << c.width << " x " << c.height;
+      close_graph_window(id);
+    } else {
+      EXPECT_EQ(id, -1) << c.width << " x " << c.height;
+      EXPECT_EQ(windows_opened, opened_before);
+      ASSERT_EQ(texts.size(), boxes + 1) << c.width << " x " << c.height;
+      EXPECT_EQ(texts.back(), "Cannot allocate memory");
+    }
+  }
+}
+
+TEST_F(WindowResourcesTest, TheBudgetCountsFivePixelCopiesOfFourBytes) {
+  EXPECT_TRUE(window_size_fits(kMaxWindowSide, 1));
+  EXPECT_FALSE(window_size_fits(kMaxWindowSide + 1, 1));
+  EXPECT_FALSE(window_size_fits(0, 5));
+  EXPECT_FALSE(window_size_fits(5, -1));
+  // 4 GiB / 20 bytes a pixel is 214748364 pixels; 16384 x 13107 is just within it.
+  if (sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / 2 >= kWindowMemoryBudget)
+    EXPECT_TRUE(window_size_fits(16384, 13107));
+  EXPECT_FALSE(window_size_fits(16384, 13108));
+}
+
+TEST_F(WindowResourcesTest, AClosedWindowKeepsNeitherItsTitleNorMoreThanASmallShell) {
+#ifdef VESK_OWN_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
+#else
+  const std::string title(1 << 20, 'T');
+  // Warm-up: the threads' malloc arenas and the list's storage are made once.
+  for (int i = 0; i < 20; ++i)
+    close_graph_window(open_graph_window(16, 16, "w", 0, 0, false, false));
+  window_handles.reserve(window_handles.size() + 400);
+  const std::size_t threads = kThreadsWithoutWindows;
+  ASSERT_TRUE(threads_back_to(threads));
+  const std::int64_t before = heap_in_use();
+  constexpr int kWindows = 200;
+  for (int i = 0; i < kWindows; ++i) {
+    const int id = open_graph_window(16, 16, title.c_str(), 0, 0, false, false);
+    ASSERT_GE(id, 0);
+    close_graph_window(id);
+  }
+  ASSERT_TRUE(threads_back_to(threads));
+  const std::int64_t kept = (heap_in_use() - before) / kWindows;
+  // A window object, its state and its thread's queue stay (a handle may still be used from
+  // another thread); 1 kB is their bound, whatever the title.
+  EXPECT_LT(kept, 1024) << "bytes kept per closed window";
+#endif
+}
+
+TEST_F(WindowResourcesTest, TwoThousandWindowsGiveBackThreadsDescriptorsAndMemory) {
+  for (int i = 0; i < 20; ++i)
+    close_graph_window(open_graph_window(64, 48, "w", 0, 0, false, false));
+  const std::size_t threads = kThreadsWithoutWindows;
+  ASSERT_TRUE(threads_back_to(threads));
+  const std::size_t fds = fd_count();
+  const std::int64_t resident = resident_bytes();
+  for (int i = 0; i < 2000; ++i) {
+    const int id = open_graph_window(64, 48, "loop", i % 200, i % 100, i % 2 == 0, false);
+    ASSERT_GE(id, 0) << i;
+    draw_line(0, 0, 63, 47);
+    close_graph_window(id);
+  }
+  EXPECT_TRUE(threads_back_to(threads)) << thread_count() << " threads, " << threads << " before";
+  EXPECT_EQ(fd_count(), fds);
+#ifndef VESK_OWN_ALLOCATOR  // a sanitizer's allocator holds freed memory back on purpose
+  // 2,000 small window shells and the list, plus what the allocator keeps: 16 MB at most.
+  EXPECT_LT(resident_bytes() - resident, std::int64_t{16} << 20);
+#else
+  (void)resident;
+#endif
+}
+
+TEST_F(WindowResourcesTest, FiftyWindowsOpenAtOnceDrawAndClose) {
+  const std::size_t threads = kThreadsWithoutWindows;
+  ASSERT_TRUE(threads_back_to(threads));
+  std::vector<int> ids;
+  for (int i = 0; i < 50; ++i) {
+    ids.push_back(open_graph_window(100, 80, "many", i * 5, i * 3, i % 3 == 0, i % 2 == 0));
+    ASSERT_GE(ids.back(), 0);
+  }
+  EXPECT_GE(thread_count(), threads + 50);
+  // Each window drawn on while every other one paints; the newest is current, so the others
+  // are reached through their handles.
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 50; ++i) {
+      desktop::Window* w =
+          window_handles[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])];
+      raster::Page& p = lock_drawing_page(w);
+      p.bitmap().set(round, i, 0xFFFFFF);
+      unlock_pages(w);
+      w->invalidate(std::nullopt);
+    }
+    draw_line(0, round, 99, round);
+  }
+  for (int id : ids) close_graph_window(id);
+  EXPECT_TRUE(threads_back_to(threads));
+}
+
+}  // namespace
+}  // namespace vesk::test
