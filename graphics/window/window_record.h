@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -79,6 +80,9 @@ struct WindowRecord {
   std::array<ClickCallback, kMouseKinds> click_callback{};
   bool auto_refresh = false;
   std::unique_ptr<desktop::TimedMutex> page_mutex;
+  // Set by the window thread when the close button is pressed on a window opened without
+  // close_exits; read and cleared by close_requested on the program's thread.
+  std::atomic<bool> close_request{false};
 };
 
 }  // namespace vesk
