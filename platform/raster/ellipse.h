@@ -29,6 +29,9 @@ class EllipseShape {
 
   // Half-width of the disc on the rows k and -k (k >= 0): pixels -w..w; -1 when k > ry.
   std::int64_t half_width(std::int64_t k) const;
+  // The half-width of row k > 0 given that of row k - 1, which is never narrower: a few exact
+  // tests instead of square roots when the radii are small.
+  std::int64_t next_half_width(std::int64_t k, std::int64_t previous) const;
   bool contains(std::int64_t x, std::int64_t y) const;
 
   // The outline pixels of rows k and -k lie at inner <= |x| <= outer.

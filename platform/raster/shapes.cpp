@@ -34,12 +34,19 @@ std::vector<Point64> to_window(const Page& page, const std::vector<Point>& point
 
 void stroke_closed(Page& page, const Rect& area, const std::vector<Point64>& points) {
   if (points.empty()) return;
-  if (points.size() == 1) {
-    stroke(page, area, points[0], points[0]);
+  const Pen& pen = page.pen();
+  if (pen.width > 1) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      stroke(page, area, points[i], points[(i + 1) % points.size()]);
     return;
   }
-  for (std::size_t i = 0; i < points.size(); ++i)
-    stroke(page, area, points[i], points[(i + 1) % points.size()]);
+  // One dash pattern for every side.
+  const DashPattern dashes(pen.dashes, 1);
+  const std::size_t sides = points.size() == 1 ? 1 : points.size();
+  for (std::size_t i = 0; i < sides; ++i) {
+    draw_thin_line(page.bitmap(), area, points[i], points[(i + 1) % points.size()],
+                   pen_pixel(page), dashes);
+  }
 }
 
 }  // namespace

@@ -30,13 +30,8 @@ SpanPainter::SpanPainter(const Page& page, const Brush& brush) {
   color_ = tile_[0];
 }
 
-void SpanPainter::paint(Bitmap& bitmap, int y, std::int64_t x0, std::int64_t x1) const {
-  if (x1 < x0) return;
+void SpanPainter::paint_tiled(Bitmap& bitmap, int y, std::int64_t x0, std::int64_t x1) const {
   Pixel* row = bitmap.scanline(y);
-  if (solid_) {
-    fill_span(row + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
-    return;
-  }
   const Pixel* tile_row = tile_.data() + (y & 7) * 8;
   for (std::int64_t x = x0; x <= x1; ++x) row[x] = tile_row[x & 7];
 }

@@ -109,7 +109,10 @@ TEST(Ellipse, OutlinesMatchTheRuleByBruteForce) {
   const std::vector<std::pair<int, int>> radii = {
       {0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {3, 2}, {5, 7}, {1, 8}, {8, 1},
       {12, 5}, {5, 12}, {20, 20}, {31, 17}, {40, 3}, {3, 40}, {45, 44}};
-  for (auto [rx, ry] : radii) {
+  std::vector<std::pair<int, int>> all = radii;
+  for (int rx = 1; rx <= 24; ++rx)
+    for (int ry = 1; ry <= 24; ++ry) all.push_back({rx, ry});
+  for (auto [rx, ry] : all) {
     Page page = black_page(100, 100);
     draw_ellipse(page, {49, 49}, rx, ry);
     EXPECT_EQ(set_pixels(page.bitmap(), {49, 49}, kWhite), reference_outline(rx, ry))
