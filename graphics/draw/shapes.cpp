@@ -60,9 +60,9 @@ extern "C" void draw_rectangle(int left, int top, int right, int bottom) {
   raster::Page& page = lock_drawing_page(nullptr);
   raster::draw_polygon(page, {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
   unlock_pages(nullptr);
-  raster::Rect area = repaint_box(std::min(left, right), std::min(top, bottom),
-                                  std::max(left, right), std::max(top, bottom),
-                                  pen_margin(*record));
+  raster::Rect area =
+      repaint_box(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                  std::max(top, bottom), pen_margin(*record));
   refresh_area(&area);
 }
 
@@ -115,9 +115,9 @@ extern "C" void fill_pie_slice(int x, int y, int start_degrees, int end_degrees,
     raster::fill_pie_slice(page, {x, y}, start_degrees, end_degrees, radius, brush);
   });
   unlock_pages(nullptr);
-  raster::Rect area = repaint_box(std::int64_t{x} - radius, std::int64_t{y} - radius,
-                                  std::int64_t{x} + radius, std::int64_t{y} + radius,
-                                  pen_margin(*record));
+  raster::Rect area =
+      repaint_box(std::int64_t{x} - radius, std::int64_t{y} - radius, std::int64_t{x} + radius,
+                  std::int64_t{y} + radius, pen_margin(*record));
   refresh_area(&area);
 }
 

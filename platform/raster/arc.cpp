@@ -27,9 +27,8 @@ std::int64_t sweep_of(std::int64_t start, std::int64_t end) {
 }  // namespace
 
 Point64 nearest_outline_pixel(const EllipseShape& circle, std::int64_t degrees) {
-  const long double angle =
-      static_cast<long double>(((degrees % 360) + 360) % 360) * std::numbers::pi_v<long double> /
-      180.0L;
+  const long double angle = static_cast<long double>(((degrees % 360) + 360) % 360) *
+                            std::numbers::pi_v<long double> / 180.0L;
   const long double r = static_cast<long double>(circle.rx());
   const long double ideal_x = r * std::cos(angle);
   const long double ideal_y = -r * std::sin(angle);
@@ -125,8 +124,8 @@ void fill_sector(Bitmap& bitmap, const Rect& drawable, Point64 centre, const Ell
     for (std::int64_t x = x0; x <= x1 + 1; ++x) {
       const bool in = x <= x1 && ((x == 0 && dy == 0) || sector.contains({x, dy}));
       if (in && !in_run) run_start = x;
-      if (!in && in_run) painter.paint(bitmap, static_cast<int>(y), centre.x + run_start,
-                                       centre.x + x - 1);
+      if (!in && in_run)
+        painter.paint(bitmap, static_cast<int>(y), centre.x + run_start, centre.x + x - 1);
       in_run = in;
     }
   }

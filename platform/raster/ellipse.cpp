@@ -75,7 +75,9 @@ std::int64_t small_half_width(std::uint64_t rx2, std::uint64_t ry2, std::uint64_
   const std::uint64_t steep_room = 4 * rx2 * (ry2 - k * k);
   if (steep_room > 0) {
     // ry^2 (2x - 1)^2 < steep_room
-    const auto passes = [&](std::uint64_t x) { return ry2 * (2 * x - 1) * (2 * x - 1) < steep_room; };
+    const auto passes = [&](std::uint64_t x) {
+      return ry2 * (2 * x - 1) * (2 * x - 1) < steep_room;
+    };
     auto x = static_cast<std::uint64_t>(
         (std::sqrt(static_cast<double>(steep_room) / static_cast<double>(ry2)) + 1) / 2);
     while (x > 0 && !passes(x)) --x;

@@ -27,7 +27,7 @@ void flood_fill_area(Bitmap& bitmap, const Rect& drawable, Point64 seed, Pixel b
   struct Run {
     int x0, x1, y;
   };
-  std::vector<Run> runs;   // every run of the area, painted at the end
+  std::vector<Run> runs;  // every run of the area, painted at the end
   std::vector<Point> seeds{{sx, sy}};
   while (!seeds.empty()) {
     const Point p = seeds.back();

@@ -44,8 +44,8 @@ void stroke_closed(Page& page, const Rect& area, const std::vector<Point64>& poi
   const DashPattern dashes(pen.dashes, 1);
   const std::size_t sides = points.size() == 1 ? 1 : points.size();
   for (std::size_t i = 0; i < sides; ++i) {
-    draw_thin_line(page.bitmap(), area, points[i], points[(i + 1) % points.size()],
-                   pen_pixel(page), dashes);
+    draw_thin_line(page.bitmap(), area, points[i], points[(i + 1) % points.size()], pen_pixel(page),
+                   dashes);
   }
 }
 

@@ -81,11 +81,16 @@ TEST_F(ShapesPixelsTest, PixelsAndImagesRoundTrip) {
     put_image(31, 32, image.data(), op);
     const auto combine = [&](std::uint32_t d, std::uint32_t s) -> std::uint32_t {
       switch (op) {
-        case XOR_PUT: return d ^ s;
-        case OR_PUT: return d | s;
-        case AND_PUT: return d & s;
-        case NOT_PUT: return ~s & 0xFFFFFF;
-        default: return s;
+        case XOR_PUT:
+          return d ^ s;
+        case OR_PUT:
+          return d | s;
+        case AND_PUT:
+          return d & s;
+        case NOT_PUT:
+          return ~s & 0xFFFFFF;
+        default:
+          return s;
       }
     };
     for (int y = 0; y < 3; ++y)

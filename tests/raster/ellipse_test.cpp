@@ -55,8 +55,8 @@ Offsets reference_outline(std::int64_t rx, std::int64_t ry) {
   Offsets out;
   for (std::int64_t y = -ry; y <= ry; ++y) {
     for (std::int64_t x = -rx; x <= rx; ++x) {
-      if (inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) &&
-                            inside(x, y + 1))) {
+      if (inside(x, y) &&
+          !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1))) {
         out.insert({x, y});
       }
     }
@@ -107,8 +107,8 @@ TEST(Ellipse, CirclesAreTheMidpointAlgorithmsPixels) {
 
 TEST(Ellipse, OutlinesMatchTheRuleByBruteForce) {
   const std::vector<std::pair<int, int>> radii = {
-      {0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {3, 2}, {5, 7}, {1, 8}, {8, 1},
-      {12, 5}, {5, 12}, {20, 20}, {31, 17}, {40, 3}, {3, 40}, {45, 44}};
+      {0, 0}, {1, 0},  {0, 1},  {1, 1},   {2, 1},   {1, 2},  {3, 2},  {5, 7},  {1, 8},
+      {8, 1}, {12, 5}, {5, 12}, {20, 20}, {31, 17}, {40, 3}, {3, 40}, {45, 44}};
   std::vector<std::pair<int, int>> all = radii;
   for (int rx = 1; rx <= 24; ++rx)
     for (int ry = 1; ry <= 24; ++ry) all.push_back({rx, ry});
@@ -138,8 +138,8 @@ TEST(Ellipse, SmallCirclesPixelByPixel) {
 }
 
 TEST(Ellipse, FillMeetsTheOutlineWithoutGapOrSpill) {
-  for (auto [rx, ry] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {6, 3}, {3, 6}, {17, 17},
-                                                        {25, 9}}) {
+  for (auto [rx, ry] :
+       std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {6, 3}, {3, 6}, {17, 17}, {25, 9}}) {
     Page page(80, 80);
     page.bitmap().fill(0x00FF00);
     page.select_pen(Pen{1, 0xFFFFFF, {}});
@@ -149,9 +149,9 @@ TEST(Ellipse, FillMeetsTheOutlineWithoutGapOrSpill) {
     for (int y = 0; y < 80; ++y) {
       for (int x = 0; x < 80; ++x) {
         const std::int64_t dx = x - 40, dy = y - 40;
-        const Pixel want = outline.count({dx, dy})        ? kWhite
-                           : shape.contains(dx, dy)      ? kRedPixel
-                                                          : Pixel{0x00FF00};
+        const Pixel want = outline.count({dx, dy})  ? kWhite
+                           : shape.contains(dx, dy) ? kRedPixel
+                                                    : Pixel{0x00FF00};
         ASSERT_EQ(page.bitmap().at(x, y), want) << rx << " x " << ry << " at " << dx << ", " << dy;
       }
     }
@@ -195,9 +195,9 @@ TEST(Arc, RunsCounterClockwiseBetweenTheNearestOutlinePixels) {
   struct Case {
     int r, start, end;
   };
-  const Case cases[] = {{10, 0, 90},   {10, 90, 0},   {25, 30, 150}, {25, 200, 340},
-                        {17, 45, 45},  {17, 350, 10}, {40, -90, 90}, {40, 0, 360},
-                        {5, 0, 720},   {33, 123, 124}, {1, 0, 180},  {0, 10, 20}};
+  const Case cases[] = {{10, 0, 90},  {10, 90, 0},    {25, 30, 150}, {25, 200, 340},
+                        {17, 45, 45}, {17, 350, 10},  {40, -90, 90}, {40, 0, 360},
+                        {5, 0, 720},  {33, 123, 124}, {1, 0, 180},   {0, 10, 20}};
   for (const Case& c : cases) {
     Page page = black_page(100, 100);
     draw_arc(page, {50, 50}, c.start, c.end, c.r);
@@ -227,8 +227,8 @@ TEST(Arc, RunsCounterClockwiseBetweenTheNearestOutlinePixels) {
           want = at <= span + 1e-12;
         }
       }
-      EXPECT_EQ(got.count(p) == 1, want) << c.r << " " << c.start << " " << c.end << " at "
-                                         << p.first << ", " << p.second;
+      EXPECT_EQ(got.count(p) == 1, want)
+          << c.r << " " << c.start << " " << c.end << " at " << p.first << ", " << p.second;
     }
     EXPECT_LE(got.size(), outline.size());
     for (auto p : got) EXPECT_TRUE(outline.count(p)) << p.first << ", " << p.second;
@@ -285,9 +285,7 @@ TEST(Shapes, ClipAndExtremeCoordinatesWriteNothingOutside) {
   EXPECT_EQ(filled.bitmap().at(10, 12), kRedPixel);
   EXPECT_EQ(filled.bitmap().at(49, 39), kRedPixel);
   check("huge arc", [](Page& p) { draw_arc(p, {INT_MAX, INT_MAX}, INT_MIN, INT_MAX, INT_MAX); });
-  check("huge pie", [&](Page& p) {
-    fill_pie_slice(p, {INT_MIN, 0}, -45, 45, INT_MAX, red);
-  });
+  check("huge pie", [&](Page& p) { fill_pie_slice(p, {INT_MIN, 0}, -45, 45, INT_MAX, red); });
   check("wide pie", [&](Page& p) {
     p.select_pen(Pen{9, 0xFFFFFF, {}});
     fill_pie_slice(p, {20, 20}, 10, 300, 25, red);

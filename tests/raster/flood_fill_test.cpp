@@ -71,15 +71,14 @@ TEST(FloodFill, FillsUpToTheBorderOnly) {
   for (const Case& c : cases) {
     Page page = page_from(c.before);
     flood_fill(page, c.seed, colorref_from_pixel(kBorder), Brush::solid(kRed));
-    EXPECT_EQ(ascii_art(page.bitmap(), page.bitmap().bounds(), kLegend), art_of(c.after))
-        << c.name;
+    EXPECT_EQ(ascii_art(page.bitmap(), page.bitmap().bounds(), kLegend), art_of(c.after)) << c.name;
   }
 }
 
 TEST(FloodFill, ABrushInTheBorderColourDoesNotChangeTheArea) {
   // A hatch whose lines are the border colour: the area is found before any pixel is painted.
-  Page page = page_from({"..........", ".########.", ".#......#.", ".#......#.", ".########.",
-                         ".........."});
+  Page page = page_from(
+      {"..........", ".########.", ".#......#.", ".#......#.", ".########.", ".........."});
   flood_fill(page, {3, 2}, colorref_from_pixel(kBorder),
              Brush::hatched(Hatch::cross, colorref_from_pixel(kBorder)));
   for (int x = 0; x < 10; ++x) EXPECT_EQ(page.bitmap().at(x, 0), 0u) << x;  // outside untouched

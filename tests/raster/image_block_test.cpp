@@ -106,7 +106,8 @@ TEST(ImageBlock, OutsideThePageReadsZeroAndWritesNothing) {
   target.set_clip(Rect{2, 2, 6, 6});
   target.set_origin({1, 1});
   std::vector<ColorRef> white(8 * 8, 0xFFFFFF);
-  for (Point at : {Point{-3, -3}, Point{INT_MAX, INT_MAX}, Point{INT_MIN, 0}, Point{INT_MAX - 2, 1}})
+  for (Point at :
+       {Point{-3, -3}, Point{INT_MAX, INT_MAX}, Point{INT_MIN, 0}, Point{INT_MAX - 2, 1}})
     put_block(target, at, 8, 8, white.data(), BlockOp::copy);
   // Only the first reaches the clip, and only inside it: window (2, 2) to (5, 5) inclusive.
   int set = 0;

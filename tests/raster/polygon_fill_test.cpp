@@ -97,7 +97,7 @@ TEST(Polygon, SlantedEdgesTakeThePixelsWhoseCentresAreInside) {
   for (int y = 1; y < 9; ++y) {
     for (int x = 0; x < 12; ++x) {
       const bool inside = 3 * x >= 2 * y && x <= 9;
-      if (!inside || x == 9) continue;  // the outline covers the right edge
+      if (!inside || x == 9) continue;                   // the outline covers the right edge
       if (page.bitmap().at(x, y) == 0x00FF00) continue;  // and the slanted one
       EXPECT_EQ(page.bitmap().at(x, y), kRedPixel) << x << ", " << y;
     }
@@ -115,8 +115,9 @@ TEST(Polygon, PatternBrushKeepsTheWindowGrid) {
     page.set_background_color(0x000000);
     page.set_origin(origin);
     const Point o{-origin.x, -origin.y};
-    fill_polygon(page, {{o.x + 3, o.y + 3}, {o.x + 35, o.y + 3}, {o.x + 35, o.y + 30}, {o.x + 3, o.y + 30}},
-                 Brush::pattern(rows));
+    fill_polygon(
+        page, {{o.x + 3, o.y + 3}, {o.x + 35, o.y + 3}, {o.x + 35, o.y + 30}, {o.x + 3, o.y + 30}},
+        Brush::pattern(rows));
     for (int y = 4; y < 30; ++y)
       for (int x = 4; x < 35; ++x) {
         const bool one = (rows[y & 7] >> (7 - (x & 7))) & 1;
