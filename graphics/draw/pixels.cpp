@@ -56,6 +56,13 @@ extern "C" unsigned image_size(int left, int top, int right, int bottom) {
   return bytes_for(extent(left, right), extent(top, bottom));
 }
 
+// The operations' numbers are those of the block operations.
+static_assert(static_cast<int>(raster::BlockOp::copy) == COPY_PUT &&
+              static_cast<int>(raster::BlockOp::exclusive_or) == XOR_PUT &&
+              static_cast<int>(raster::BlockOp::inclusive_or) == OR_PUT &&
+              static_cast<int>(raster::BlockOp::intersect) == AND_PUT &&
+              static_cast<int>(raster::BlockOp::inverted_copy) == NOT_PUT);
+
 extern "C" void get_image(int left, int top, int right, int bottom, void* buffer) {
   WindowRecord* record = lookup_window(nullptr);
   if (buffer == nullptr || !valid_area(left, top, right, bottom)) return refuse(*record);
@@ -65,12 +72,9 @@ extern "C" void get_image(int left, int top, int right, int bottom, void* buffer
                                   static_cast<std::int32_t>(height)};
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::memcpy(bytes, header, kHeaderBytes);
-  // The caller's buffer need not be aligned for 32-bit values: read into an aligned block.
-  std::vector<raster::ColorRef> pixels(static_cast<std::size_t>(width * height));
   raster::Page& page = lock_drawing_page(nullptr);
-  raster::get_block(page, {left, top}, width, height, pixels.data());
+  raster::get_block(page, {left, top}, width, height, bytes + kHeaderBytes);
   unlock_pages(nullptr);
-  std::memcpy(bytes + kHeaderBytes, pixels.data(), pixels.size() * sizeof(raster::ColorRef));
 }
 
 extern "C" void put_image(int left, int top, const void* buffer, int operation) {
@@ -82,10 +86,8 @@ extern "C" void put_image(int left, int top, const void* buffer, int operation) 
   if (bytes_for(header[0], header[1]) == 0) return refuse(*record);
   const std::int64_t width = header[0];
   const std::int64_t height = header[1];
-  std::vector<raster::ColorRef> pixels(static_cast<std::size_t>(width * height));
-  std::memcpy(pixels.data(), bytes + kHeaderBytes, pixels.size() * sizeof(raster::ColorRef));
   raster::Page& page = lock_drawing_page(nullptr);
-  raster::put_block(page, {left, top}, width, height, pixels.data(),
+  raster::put_block(page, {left, top}, width, height, bytes + kHeaderBytes,
                     static_cast<raster::BlockOp>(operation));
   unlock_pages(nullptr);
   if (width == 0 || height == 0) return;

@@ -38,13 +38,12 @@ struct Edge {
     step_whole = static_cast<std::int64_t>(floor_div(dx, dy));
     step_rem = dx - step_whole * dy;
   }
+  // Without a branch: the carry is as likely as not, and a mispredicted jump costs more.
   void advance() {
-    at.whole += step_whole;
     at.rem += step_rem;
-    if (at.rem >= dy) {
-      at.rem -= dy;
-      ++at.whole;
-    }
+    const std::int64_t carry = at.rem >= dy ? 1 : 0;
+    at.whole += step_whole + carry;
+    at.rem -= carry * dy;
   }
 };
 

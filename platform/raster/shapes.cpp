@@ -32,21 +32,14 @@ std::vector<Point64> to_window(const Page& page, const std::vector<Point>& point
   return out;
 }
 
-void stroke_closed(Page& page, const Rect& area, const std::vector<Point64>& points) {
+// The sides of a closed polygon with the page's pen, as lines drawn with line_to; the current
+// position is put back afterwards.
+void stroke_closed(Page& page, const std::vector<Point>& points) {
   if (points.empty()) return;
-  const Pen& pen = page.pen();
-  if (pen.width > 1) {
-    for (std::size_t i = 0; i < points.size(); ++i)
-      stroke(page, area, points[i], points[(i + 1) % points.size()]);
-    return;
-  }
-  // One dash pattern for every side.
-  const DashPattern dashes(pen.dashes, 1);
-  const std::size_t sides = points.size() == 1 ? 1 : points.size();
-  for (std::size_t i = 0; i < sides; ++i) {
-    draw_thin_line(page.bitmap(), area, points[i], points[(i + 1) % points.size()], pen_pixel(page),
-                   dashes);
-  }
+  const Point saved = page.move_to(points[0]);
+  for (std::size_t i = 1; i < points.size(); ++i) page.line_to(points[i]);
+  page.line_to(points[0]);
+  page.move_to(saved);
 }
 
 }  // namespace
@@ -89,17 +82,14 @@ void fill_pie_slice(Page& page, Point centre, int start_degrees, int end_degrees
 }
 
 void draw_polygon(Page& page, const std::vector<Point>& points) {
-  const Rect area = drawable_area(page);
-  if (area.empty()) return;
-  stroke_closed(page, area, to_window(page, points));
+  stroke_closed(page, points);
 }
 
 void fill_polygon(Page& page, const std::vector<Point>& points, const Brush& brush) {
   const Rect area = drawable_area(page);
   if (area.empty()) return;
-  const std::vector<Point64> window = to_window(page, points);
-  fill_polygon_even_odd(page.bitmap(), area, window, SpanPainter(page, brush));
-  stroke_closed(page, area, window);
+  fill_polygon_even_odd(page.bitmap(), area, to_window(page, points), SpanPainter(page, brush));
+  stroke_closed(page, points);
 }
 
 void flood_fill(Page& page, Point seed, ColorRef border, const Brush& brush) {
@@ -116,18 +106,19 @@ void put_pixel(Page& page, Point at, ColorRef color) {
 }
 
 ColorRef get_pixel(const Page& page, Point at) {
-  ColorRef out = 0;
-  read_block(page.bitmap(), offset(at, page.origin()), 1, 1, &out);
-  return out;
+  const Point64 p = offset(at, page.origin());
+  const Bitmap& b = page.bitmap();
+  if (p.x < 0 || p.x >= b.width() || p.y < 0 || p.y >= b.height()) return 0;
+  return colorref_from_pixel(b.at(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFFu);
 }
 
 void get_block(const Page& page, Point top_left, std::int64_t width, std::int64_t height,
-               ColorRef* out) {
+               unsigned char* out) {
   read_block(page.bitmap(), offset(top_left, page.origin()), width, height, out);
 }
 
 void put_block(Page& page, Point top_left, std::int64_t width, std::int64_t height,
-               const ColorRef* in, BlockOp op) {
+               const unsigned char* in, BlockOp op) {
   write_block(page.bitmap(), drawable_area(page), offset(top_left, page.origin()), width, height,
               in, op);
 }

@@ -35,8 +35,8 @@ ColorRef get_pixel(const Page& page, Point at);
 
 // Blocks in logical coordinates; see image_block.h for the layout and the operations.
 void get_block(const Page& page, Point top_left, std::int64_t width, std::int64_t height,
-               ColorRef* out);
+               unsigned char* out);
 void put_block(Page& page, Point top_left, std::int64_t width, std::int64_t height,
-               const ColorRef* in, BlockOp op);
+               const unsigned char* in, BlockOp op);
 
 }  // namespace vesk::raster

@@ -10,6 +10,11 @@
 namespace vesk::raster {
 namespace {
 
+// Blocks are bytes; these tests keep them in aligned colours and pass their bytes.
+unsigned char* bytes(std::vector<ColorRef>& v) {
+  return reinterpret_cast<unsigned char*>(v.data());
+}
+
 // A page whose pixels all differ: 0x00RRGGBB built from the position.
 Page numbered_page(int w, int h) {
   Page page(w, h);
@@ -59,7 +64,7 @@ TEST(ImageBlock, RoundTripsWithEachOperation) {
   for (const Case& c : cases) {
     Page source = numbered_page(16, 12);
     std::vector<ColorRef> block(5 * 4);
-    get_block(source, {3, 2}, 5, 4, block.data());
+    get_block(source, {3, 2}, 5, 4, bytes(block));
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 5; ++x)
         ASSERT_EQ(block[static_cast<std::size_t>(y * 5 + x)],
@@ -67,7 +72,7 @@ TEST(ImageBlock, RoundTripsWithEachOperation) {
 
     Page target = numbered_page(16, 12);
     const Page before = numbered_page(16, 12);
-    put_block(target, {9, 6}, 5, 4, block.data(), c.op);
+    put_block(target, {9, 6}, 5, 4, bytes(block), c.op);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 16; ++x) {
         const ColorRef old = colorref_from_pixel(before.bitmap().at(x, y));
@@ -81,8 +86,8 @@ TEST(ImageBlock, RoundTripsWithEachOperation) {
   // XOR twice gives the page back.
   Page page = numbered_page(8, 8);
   std::vector<ColorRef> block(3 * 3, 0xA5A5A5);
-  put_block(page, {2, 2}, 3, 3, block.data(), BlockOp::exclusive_or);
-  put_block(page, {2, 2}, 3, 3, block.data(), BlockOp::exclusive_or);
+  put_block(page, {2, 2}, 3, 3, bytes(block), BlockOp::exclusive_or);
+  put_block(page, {2, 2}, 3, 3, bytes(block), BlockOp::exclusive_or);
   const Page fresh = numbered_page(8, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(page.bitmap().at(x, y), fresh.bitmap().at(x, y));
@@ -91,7 +96,7 @@ TEST(ImageBlock, RoundTripsWithEachOperation) {
 TEST(ImageBlock, OutsideThePageReadsZeroAndWritesNothing) {
   Page page = numbered_page(6, 6);
   std::vector<ColorRef> block(4 * 4, 0xDEAD);
-  get_block(page, {-2, 4}, 4, 4, block.data());  // half outside on two sides
+  get_block(page, {-2, 4}, 4, 4, bytes(block));  // half outside on two sides
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
       const int px = x - 2, py = y + 4;
@@ -99,7 +104,7 @@ TEST(ImageBlock, OutsideThePageReadsZeroAndWritesNothing) {
           (px >= 0 && py < 6) ? colorref_from_pixel(page.bitmap().at(px, py)) : 0u;
       EXPECT_EQ(block[static_cast<std::size_t>(y * 4 + x)], want) << x << ", " << y;
     }
-  get_block(page, {INT_MAX, INT_MIN}, 4, 4, block.data());
+  get_block(page, {INT_MAX, INT_MIN}, 4, 4, bytes(block));
   for (ColorRef c : block) EXPECT_EQ(c, 0u);
 
   Page target(10, 10);
@@ -108,7 +113,7 @@ TEST(ImageBlock, OutsideThePageReadsZeroAndWritesNothing) {
   std::vector<ColorRef> white(8 * 8, 0xFFFFFF);
   for (Point at :
        {Point{-3, -3}, Point{INT_MAX, INT_MAX}, Point{INT_MIN, 0}, Point{INT_MAX - 2, 1}})
-    put_block(target, at, 8, 8, white.data(), BlockOp::copy);
+    put_block(target, at, 8, 8, bytes(white), BlockOp::copy);
   // Only the first reaches the clip, and only inside it: window (2, 2) to (5, 5) inclusive.
   int set = 0;
   for (int y = 0; y < 10; ++y)
