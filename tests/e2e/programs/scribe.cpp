@@ -6,6 +6,8 @@
 //   painted ID       -> "painted" once the window has shown everything drawn so far
 //   point TITLE WHAT -> "point X Y" or "point none": see widget_point
 //   menu             -> "menu <entries>" of the system menu shown, or "menu none"
+//   pages DRAW SHOW  -> "ok": the current window's drawing and shown pages
+//   closed           -> "closed yes" once for each press of the close button, else "closed no"
 // At the end of its input it closes every window and ends with status 0.
 #include <chrono>
 #include <climits>
@@ -97,6 +99,14 @@ int main() {
       answer(p ? "point " + std::to_string(p->x) + " " + std::to_string(p->y) : "point none");
     } else if (command == "menu") {
       answer("menu " + vesk::e2e::shown_system_menu().value_or("none"));
+    } else if (command == "pages") {
+      int drawing = 0, shown = 0;
+      in >> drawing >> shown;
+      set_drawing_page(drawing);
+      set_shown_page(shown);
+      answer("ok");
+    } else if (command == "closed") {
+      answer(close_requested() ? "closed yes" : "closed no");
     } else {
       answer("unknown command: " + command);
     }
