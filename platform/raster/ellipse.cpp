@@ -162,8 +162,13 @@ bool EllipseShape::on_outline(std::int64_t x, std::int64_t y) const {
   return band.inner <= ax && ax <= band.outer;
 }
 
-void draw_ellipse_outline(Bitmap& bitmap, const Rect& drawable, Point64 centre,
-                          const EllipseShape& shape, Pixel color) {
+namespace {
+
+// The rows of an ellipse's outline: for each visible row, the outline runs (and, when asked
+// for, the enclosed run between them) cut to `drawable`.
+template <class Inside>
+void outline_rows(Bitmap& bitmap, const Rect& drawable, Point64 centre, const EllipseShape& shape,
+                  Pixel color, Inside inside) {
   const VisibleRows rows = visible_rows(drawable, centre, shape.ry());
   if (rows.top > rows.bottom) return;
   const Widths widths(shape, rows.k_min, rows.k_max + 1);
@@ -186,20 +191,23 @@ void draw_ellipse_outline(Bitmap& bitmap, const Rect& drawable, Point64 centre,
     } else {
       run(centre.x - outer, centre.x - inner);
       run(centre.x + inner, centre.x + outer);
+      inside(static_cast<int>(y), std::max<std::int64_t>(centre.x - inner + 1, drawable.left),
+             std::min<std::int64_t>(centre.x + inner - 1, drawable.right - 1));
     }
   }
 }
 
-void fill_ellipse_disc(Bitmap& bitmap, const Rect& drawable, Point64 centre,
-                       const EllipseShape& shape, const SpanPainter& painter) {
-  const VisibleRows rows = visible_rows(drawable, centre, shape.ry());
-  if (rows.top > rows.bottom) return;
-  const Widths widths(shape, rows.k_min, rows.k_max);
-  for (std::int64_t y = rows.top; y <= rows.bottom; ++y) {
-    const std::int64_t w = widths[std::abs(y - centre.y)];
-    painter.paint(bitmap, static_cast<int>(y), std::max<std::int64_t>(centre.x - w, drawable.left),
-                  std::min<std::int64_t>(centre.x + w, drawable.right - 1));
-  }
+}  // namespace
+
+void draw_ellipse_outline(Bitmap& bitmap, const Rect& drawable, Point64 centre,
+                          const EllipseShape& shape, Pixel color) {
+  outline_rows(bitmap, drawable, centre, shape, color, [](int, std::int64_t, std::int64_t) {});
+}
+
+void fill_and_outline_ellipse(Bitmap& bitmap, const Rect& drawable, Point64 centre,
+                              const EllipseShape& shape, const SpanPainter& painter, Pixel color) {
+  outline_rows(bitmap, drawable, centre, shape, color,
+               [&](int y, std::int64_t x0, std::int64_t x1) { painter.paint(bitmap, y, x0, x1); });
 }
 
 }  // namespace vesk::raster

@@ -52,8 +52,9 @@ class EllipseShape {
 // Draws the outline in `color`, cut to `drawable` (window coordinates, inside the bitmap).
 void draw_ellipse_outline(Bitmap& bitmap, const Rect& drawable, Point64 centre,
                           const EllipseShape& shape, Pixel color);
-// Paints the disc with `painter`, cut to `drawable`.
-void fill_ellipse_disc(Bitmap& bitmap, const Rect& drawable, Point64 centre,
-                       const EllipseShape& shape, const SpanPainter& painter);
+// Both at once, each pixel written once: the outline in `color`, the pixels it encloses with
+// `painter`.
+void fill_and_outline_ellipse(Bitmap& bitmap, const Rect& drawable, Point64 centre,
+                              const EllipseShape& shape, const SpanPainter& painter, Pixel color);
 
 }  // namespace vesk::raster

@@ -56,8 +56,8 @@ void fill_ellipse(Page& page, Point centre, int x_radius, int y_radius, const Br
   if (area.empty()) return;
   const EllipseShape shape(x_radius, y_radius);
   const Point64 c = offset(centre, page.origin());
-  fill_ellipse_disc(page.bitmap(), area, c, shape, SpanPainter(page, brush));
-  draw_ellipse_outline(page.bitmap(), area, c, shape, pen_pixel(page));
+  fill_and_outline_ellipse(page.bitmap(), area, c, shape, SpanPainter(page, brush),
+                           pen_pixel(page));
 }
 
 void draw_arc(Page& page, Point centre, int start_degrees, int end_degrees, int radius) {
