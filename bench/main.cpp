@@ -58,6 +58,9 @@ const Ratio kRatios[] = {
      0},
     {"6-character string vs cairo", "text_6_chars/vesk", "text_6_chars/cairo", 15},
     {"100x100 block copy vs pixman_blt", "copy_100x100/vesk", "copy_100x100/pixman_blt", 1},
+    {"circle r=100 vs cairo", "circle_r100/vesk", "circle_r100/cairo", 5},
+    {"filled ellipse r=100 vs cairo", "fill_ellipse_r100/vesk", "fill_ellipse_r100/cairo", 5},
+    {"10-point polygon fill vs cairo", "fill_polygon_10/vesk", "fill_polygon_10/cairo", 5},
 };
 
 }  // namespace

@@ -67,6 +67,7 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
       return 0;
     case WM_CLOSE:
       if (record != nullptr && record->close_exits) end_process_from_close_box();
+      if (record != nullptr) record->close_request = true;
       return 1;
     case WM_NCHITTEST: {
       Result hit = default_window_procedure(window, message, wparam, lparam);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -83,6 +84,9 @@ struct WindowRecord {
   std::unique_ptr<desktop::TimedMutex> page_mutex;
   // Guards the key queue and everything of the mouse above, which the program thread reads.
   std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
+  // Set by the window thread when the close button is pressed on a window opened without
+  // close_exits; read and cleared by close_requested on the program's thread.
+  std::atomic<bool> close_request{false};
 };
 
 }  // namespace vesk

@@ -71,6 +71,96 @@ void set_position(int x, int y);
 
 void draw_text_at(int x, int y, const char* text);
 
+/* ---- Windows and pages ----------------------------------------------------------------------
+ * Calls below that get an argument out of range (a page outside 0..3, a style outside 0..4, a
+ * width below 1, a negative radius or count, a null pointer, an unknown put operation) change
+ * and draw nothing and set the current window's last error to -11. */
+
+/* The id of the current window, or -3 when there is none. */
+int get_current_window(void);
+/* Makes an open window the current one; false (nothing changed) for an unknown or closed id. */
+bool select_window(int id);
+/* The client size of the current window in pixels. */
+int get_window_width(void);
+int get_window_height(void);
+/* Each window has four pages, 0 to 3. Drawing goes to the drawing page; the window shows the
+ * shown page. Drawing on a page that is not shown asks for no repaint; set_shown_page repaints
+ * the whole window once, so drawing a frame on a hidden page and then showing it animates
+ * without flicker. The fill brush belongs to each page (select_fill sets the drawing page's). */
+void set_drawing_page(int page);
+void set_shown_page(int page);
+int get_drawing_page(void);
+int get_shown_page(void);
+/* True once for each press of the current window's close button since the last call; a window
+ * opened with close_exits ends the process instead. */
+bool close_requested(void);
+/* Fill the whole drawing page, or the viewport of it, with the background colour. The current
+ * position stays where it is. */
+void clear_window(void);
+void clear_view_area(void);
+
+/* ---- Pens and text -------------------------------------------------------------------------- */
+
+/* Line style for lines, rectangles and polygon outlines: 0 solid, 1 dotted, 2 dash-dot,
+ * 3 dashed, 4 the 16-bit pattern in bits (bit 0 first, a set bit is a drawn pixel); width in
+ * pixels, at least 1. Takes effect at once on all four pages in the drawing colour. Ellipse and
+ * arc outlines stay solid and one pixel wide. */
+void set_line_style(int style, int bits, int width);
+/* Where draw_text_at puts the text against its point: horizontal 0 left, 1 centre, 2 right;
+ * vertical 0 bottom, 1 baseline, 2 top (the default is left, top). */
+void set_text_align(int horizontal, int vertical);
+/* The width and height of the box draw_text_at fills for the text (0 for an empty text); a null
+ * text is refused and measures 0. */
+int text_width(const char* text);
+int text_height(const char* text);
+
+/* ---- Pixels, shapes and fills ----------------------------------------------------------------
+ * Outlines take the drawing colour, insides the fill brush (select_fill or set_fill_pattern).
+ * Every corner and end point is included; nothing is drawn outside the window or a clipping
+ * viewport. Circles and ellipses follow the integer midpoint rule: pixel (x, y) from the centre
+ * lies inside when the midpoint between it and its neighbour toward the centre does; the outline
+ * is the inside pixels with a neighbour (up, down, left or right) outside, one pixel thick and
+ * symmetric, and a filled ellipse covers exactly its outline and what it encloses. Angles are
+ * whole degrees counter-clockwise from 3 o'clock; an arc runs counter-clockwise from the outline
+ * pixel nearest the start angle to the one nearest the end angle (equal angles: that pixel; a
+ * difference that is a multiple of 360: the whole circle). */
+void put_pixel(int x, int y, Color color);
+/* The drawing page's pixel as an RGB Color (0x00BBGGRR); 0 outside the window. Note that RGB
+ * values 0 to 15 read back this way mean palette entries when passed to a drawing call. */
+Color get_pixel(int x, int y);
+void draw_rectangle(int left, int top, int right, int bottom);
+void draw_circle(int x, int y, int radius);
+void draw_ellipse(int x, int y, int x_radius, int y_radius);
+void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius);
+void fill_ellipse(int x, int y, int x_radius, int y_radius);
+/* The sector of the circle between the two angles, outlined by its arc and two radii. */
+void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius);
+/* count points as x, y pairs; the outline is closed (the last point joins the first). */
+void draw_polygon(int count, const int* points);
+/* The inside by the even-odd rule (a self-crossing polygon leaves the parts enclosed twice
+ * empty), then the outline. */
+void fill_polygon(int count, const int* points);
+/* Fills with the brush the area around (x, y) bounded by pixels of the border colour, spreading
+ * only up, down, left and right: a border closed by pixels touching at corners holds. */
+void flood_fill(int x, int y, Color border);
+/* A fill pattern of eight rows, top to bottom, most significant bit leftmost: a set bit is
+ * painted in color, a clear bit in the background colour. It becomes fill style 12 of the
+ * drawing page and repeats on the window's 8-pixel grid. */
+void set_fill_pattern(const unsigned char rows[8], Color color);
+
+/* ---- Blocks of pixels ------------------------------------------------------------------------
+ * An image is two 32-bit ints, width and height, then width x height 32-bit colours 0x00BBGGRR,
+ * rows top to bottom. Corners are included and must be given left <= right, top <= bottom. */
+enum { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
+/* Bytes get_image needs for the area; 0 (refused) for reversed corners or more than an unsigned
+ * holds. */
+unsigned image_size(int left, int top, int right, int bottom);
+/* Copies the drawing page's area into buffer; pixels outside the window read as 0. */
+void get_image(int left, int top, int right, int bottom, void* buffer);
+/* Puts an image with its top-left corner at (left, top): COPY_PUT copies, XOR_PUT, OR_PUT and
+ * AND_PUT combine bitwise with the page, NOT_PUT copies the inverted image. */
+void put_image(int left, int top, const void* buffer, int operation);
+
 /* Saves the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
  * to the window, of the shown page (or of the drawing page) as a 24-bit BMP file. The corners
  * are client pixels: the file holds what the window shows there, whatever the viewport. window

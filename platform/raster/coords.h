@@ -11,6 +11,7 @@
 namespace vesk::raster {
 
 __extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
 
 struct Point64 {
   std::int64_t x = 0;

@@ -34,8 +34,17 @@ void HeadlessBackend::show_window(Window& window) {
     visible_.push_back(&window);
 }
 
-// The screen bitmap is all there is to show.
-void HeadlessBackend::present(Window&, const Rect&) {}
+// The screen bitmap is all there is to show; tests count the paints.
+void HeadlessBackend::present(Window& window, const Rect&) {
+  std::lock_guard lock(mutex_);
+  ++presents_[&window];
+}
+
+std::size_t HeadlessBackend::presents(const Window& window) const {
+  std::lock_guard lock(mutex_);
+  const auto it = presents_.find(&window);
+  return it == presents_.end() ? 0 : it->second;
+}
 
 void HeadlessBackend::destroy_window(Window& window) {
   std::lock_guard lock(mutex_);

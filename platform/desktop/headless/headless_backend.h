@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ class HeadlessBackend final : public Backend {
   void inject(Window* window, unsigned message, WParam wparam, LParam lparam);
   std::vector<std::string> message_box_texts() const;
   std::size_t move_drags() const;
+  // How many paints the window has shown.
+  std::size_t presents(const Window& window) const;
   // Whether the window was shown and not destroyed.
   bool visible(const Window& window) const;
 
@@ -63,6 +66,7 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> message_boxes_;
   std::vector<const Window*> visible_;
   std::size_t move_drags_ = 0;
+  std::map<const Window*, std::size_t> presents_;
 };
 
 // The installed backend if it is the headless one, else null.

@@ -9,7 +9,8 @@
 //   menu             -> "menu <entries>" of the system menu shown, or "menu none"
 //   filters          -> "filters <names> shown <name>" of the file chooser shown, or "filters none"
 //   filename         -> "filename <name>" typed into the file chooser shown, or "filename none"
-//   close ID         -> "closed" once close_graph_window(ID) has returned
+//   pages DRAW SHOW  -> "ok": the current window's drawing and shown pages
+//   closed           -> "closed yes" once for each press of the close button, else "closed no"
 // At the end of its input it closes every window and ends with status 0.
 #include <chrono>
 #include <climits>
@@ -110,11 +111,14 @@ int main() {
       answer("filters " + vesk::e2e::shown_file_filters().value_or("none"));
     } else if (command == "filename") {
       answer("filename " + vesk::e2e::shown_file_name().value_or("none"));
-    } else if (command == "close") {
-      int id = 0;
-      in >> id;
-      close_graph_window(id);
-      answer("closed");
+    } else if (command == "pages") {
+      int drawing = 0, shown = 0;
+      in >> drawing >> shown;
+      set_drawing_page(drawing);
+      set_shown_page(shown);
+      answer("ok");
+    } else if (command == "closed") {
+      answer(close_requested() ? "closed yes" : "closed no");
     } else {
       answer("unknown command: " + command);
     }

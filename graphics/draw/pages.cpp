@@ -1,0 +1,86 @@
+// Choosing the window and the pages, and clearing them.
+#include <optional>
+
+#include "graphics/draw/arguments.h"
+#include "graphics/draw/drawing.h"
+#include "graphics/window/window_list.h"
+
+using namespace vesk;
+
+namespace {
+
+bool valid_page(int page) {
+  return page >= 0 && page < kPageCount;
+}
+
+}  // namespace
+
+extern "C" int get_current_window(void) {
+  return current_window;
+}
+
+extern "C" bool select_window(int id) {
+  if (id < 0 || id >= windows_opened || window_handles[static_cast<std::size_t>(id)] == nullptr)
+    return false;
+  current_window = id;
+  return true;
+}
+
+extern "C" int get_window_width(void) {
+  return lookup_window(nullptr)->width;
+}
+
+extern "C" int get_window_height(void) {
+  return lookup_window(nullptr)->height;
+}
+
+extern "C" void set_drawing_page(int page) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (!valid_page(page)) return refuse(*record);
+  lock_page_mutex(*record);
+  record->drawing_page = page;
+  record->page_mutex->unlock();
+}
+
+extern "C" void set_shown_page(int page) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (!valid_page(page)) return refuse(*record);
+  // Under the lock: the window thread reads shown_page when it paints.
+  lock_page_mutex(*record);
+  record->shown_page = page;
+  record->page_mutex->unlock();
+  record->window_handle->invalidate(std::nullopt);
+}
+
+extern "C" int get_drawing_page(void) {
+  return lookup_window(nullptr)->drawing_page;
+}
+
+extern "C" int get_shown_page(void) {
+  return lookup_window(nullptr)->shown_page;
+}
+
+extern "C" bool close_requested(void) {
+  return lookup_window(nullptr)->close_request.exchange(false);
+}
+
+extern "C" void clear_window(void) {
+  WindowRecord* record = lookup_window(nullptr);
+  raster::Page& page = lock_drawing_page(nullptr);
+  page.bitmap().fill(
+      raster::pixel_from_colorref(static_cast<raster::ColorRef>(palette_rgb(record->back_color))));
+  unlock_pages(nullptr);
+  refresh_area(nullptr);
+}
+
+extern "C" void clear_view_area(void) {
+  WindowRecord* record = lookup_window(nullptr);
+  raster::Page& page = lock_drawing_page(nullptr);
+  // The viewport in logical coordinates: its top-left corner is the origin.
+  raster::Rect area{0, 0, raster::saturate(std::int64_t{record->view_right} - record->view_left),
+                    raster::saturate(std::int64_t{record->view_bottom} - record->view_top)};
+  page.fill_rect(
+      area, raster::Brush::solid(static_cast<raster::ColorRef>(palette_rgb(record->back_color))));
+  unlock_pages(nullptr);
+  refresh_area(&area);
+}

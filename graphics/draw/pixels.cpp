@@ -1,0 +1,96 @@
+// Single pixels and blocks of pixels.
+#include <cstring>
+
+#include "graphics/draw/arguments.h"
+#include "graphics/draw/drawing.h"
+#include "graphics/window/window_list.h"
+#include "platform/raster/shapes.h"
+
+using namespace vesk;
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 2 * sizeof(std::int32_t);
+
+// The bytes of an image of width x height, or 0 when an unsigned cannot hold them.
+unsigned bytes_for(std::int64_t width, std::int64_t height) {
+  const std::int64_t pixels_limit = (std::int64_t{UINT32_MAX} - kHeaderBytes) / 4;
+  if (width < 0 || height < 0 || (height != 0 && width > pixels_limit / height)) return 0;
+  return static_cast<unsigned>(kHeaderBytes + 4 * width * height);
+}
+
+std::int64_t extent(int low, int high) {
+  return std::int64_t{high} - low + 1;
+}
+
+bool valid_area(int left, int top, int right, int bottom) {
+  return left <= right && top <= bottom && bytes_for(extent(left, right), extent(top, bottom)) != 0;
+}
+
+}  // namespace
+
+extern "C" void put_pixel(int x, int y, Color color) {
+  lookup_window(nullptr);
+  raster::Page& page = lock_drawing_page(nullptr);
+  raster::put_pixel(page, {x, y}, static_cast<raster::ColorRef>(palette_rgb(color)));
+  unlock_pages(nullptr);
+  raster::Rect area{x, y, raster::saturate(std::int64_t{x} + 1),
+                    raster::saturate(std::int64_t{y} + 1)};
+  refresh_area(&area);
+}
+
+extern "C" Color get_pixel(int x, int y) {
+  lookup_window(nullptr);
+  raster::Page& page = lock_drawing_page(nullptr);
+  const raster::ColorRef rgb = raster::get_pixel(page, {x, y});
+  unlock_pages(nullptr);
+  return static_cast<Color>(rgb);
+}
+
+extern "C" unsigned image_size(int left, int top, int right, int bottom) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (!valid_area(left, top, right, bottom)) {
+    refuse(*record);
+    return 0;
+  }
+  return bytes_for(extent(left, right), extent(top, bottom));
+}
+
+// The operations' numbers are those of the block operations.
+static_assert(static_cast<int>(raster::BlockOp::copy) == COPY_PUT &&
+              static_cast<int>(raster::BlockOp::exclusive_or) == XOR_PUT &&
+              static_cast<int>(raster::BlockOp::inclusive_or) == OR_PUT &&
+              static_cast<int>(raster::BlockOp::intersect) == AND_PUT &&
+              static_cast<int>(raster::BlockOp::inverted_copy) == NOT_PUT);
+
+extern "C" void get_image(int left, int top, int right, int bottom, void* buffer) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (buffer == nullptr || !valid_area(left, top, right, bottom)) return refuse(*record);
+  const std::int64_t width = extent(left, right);
+  const std::int64_t height = extent(top, bottom);
+  const std::int32_t header[2] = {static_cast<std::int32_t>(width),
+                                  static_cast<std::int32_t>(height)};
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::memcpy(bytes, header, kHeaderBytes);
+  raster::Page& page = lock_drawing_page(nullptr);
+  raster::get_block(page, {left, top}, width, height, bytes + kHeaderBytes);
+  unlock_pages(nullptr);
+}
+
+extern "C" void put_image(int left, int top, const void* buffer, int operation) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (buffer == nullptr || operation < COPY_PUT || operation > NOT_PUT) return refuse(*record);
+  std::int32_t header[2];
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::memcpy(header, bytes, kHeaderBytes);
+  if (bytes_for(header[0], header[1]) == 0) return refuse(*record);
+  const std::int64_t width = header[0];
+  const std::int64_t height = header[1];
+  raster::Page& page = lock_drawing_page(nullptr);
+  raster::put_block(page, {left, top}, width, height, bytes + kHeaderBytes,
+                    static_cast<raster::BlockOp>(operation));
+  unlock_pages(nullptr);
+  if (width == 0 || height == 0) return;
+  raster::Rect area{left, top, raster::saturate(left + width), raster::saturate(top + height)};
+  refresh_area(&area);
+}

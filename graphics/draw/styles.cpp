@@ -1,0 +1,47 @@
+// Line styles, text placement and text measures.
+#include "graphics/draw/arguments.h"
+#include "graphics/draw/drawing.h"
+#include "graphics/window/window_list.h"
+
+using namespace vesk;
+
+extern "C" void set_line_style(int style, int bits, int width) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (style < 0 || style > 4 || width < 1) return refuse(*record);
+  record->dash_style = style;
+  record->dash_bits = bits;
+  record->pen_width = width;
+  apply_pen();
+}
+
+extern "C" void set_text_align(int horizontal, int vertical) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return refuse(*record);
+  record->justify_x = horizontal;
+  record->justify_y = vertical;
+  lock_page_mutex(*record);
+  record->text_align_stale = 0;
+  apply_text_align(*record);
+  record->page_mutex->unlock();
+}
+
+extern "C" int text_width(const char* text) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (text == nullptr) {
+    refuse(*record);
+    return 0;
+  }
+  raster::Page& page = lock_drawing_page(nullptr);
+  const std::int64_t width = page.font().text_width(text);
+  unlock_pages(nullptr);
+  return raster::saturate(width);
+}
+
+extern "C" int text_height(const char* text) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (text == nullptr) {
+    refuse(*record);
+    return 0;
+  }
+  return *text == '\0' ? 0 : raster::Font::height;
+}

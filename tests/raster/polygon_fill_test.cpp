@@ -1,0 +1,171 @@
+// Polygons: even-odd insides, outlines with the pen, patterns on the window grid, clipping.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <vector>
+
+#include "platform/raster/shapes.h"
+#include "support/raster_art.h"
+
+namespace vesk::raster {
+namespace {
+
+using test::ascii_art;
+
+constexpr ColorRef kRed = 0x000080;
+constexpr Pixel kRedPixel = 0x800000;
+constexpr Pixel kWhite = 0xFFFFFF;
+const std::map<Pixel, char> kLegend = {{kWhite, '#'}, {kRedPixel, 'o'}, {0, '.'}};
+
+Page page_with_pen(int w, int h) {
+  Page page(w, h);
+  page.select_pen(Pen{1, 0xFFFFFF, {}});
+  return page;
+}
+
+struct Case {
+  const char* name;
+  std::vector<Point> points;
+  const char* art;
+};
+
+TEST(Polygon, EvenOddInsideAndOutline) {
+  const Case cases[] = {
+      {"square",
+       {{1, 1}, {6, 1}, {6, 5}, {1, 5}},
+       "........\n"
+       ".######.\n"
+       ".#oooo#.\n"
+       ".#oooo#.\n"
+       ".#oooo#.\n"
+       ".######.\n"
+       "........\n"},
+      {"concave U",
+       {{1, 1}, {3, 1}, {3, 4}, {5, 4}, {5, 1}, {7, 1}, {7, 6}, {1, 6}},
+       ".........\n"
+       ".###.###.\n"
+       ".#o#.#o#.\n"
+       ".#o#.#o#.\n"
+       ".#o###o#.\n"
+       ".#ooooo#.\n"
+       ".#######.\n"
+       ".........\n"},
+      // A rectangle and an L traced as one path: where they overlap (x 4, y 4) the inside is
+      // enclosed twice and stays empty.
+      {"self-crossing bow",
+       {{1, 1}, {9, 1}, {9, 3}, {5, 3}, {5, 7}, {3, 7}, {3, 1}, {7, 1}, {7, 5}, {1, 5}},
+       "...........\n"
+       ".#########.\n"
+       ".#o#...#o#.\n"
+       ".#o#.#####.\n"
+       ".#o#.#o#...\n"
+       ".#######...\n"
+       "...#o#.....\n"
+       "...###.....\n"
+       "...........\n"},
+      {"one point", {{2, 2}}, "....\n....\n..#.\n....\n"},
+  };
+  for (const Case& c : cases) {
+    const auto& rows = std::string_view(c.art);
+    const int w = static_cast<int>(rows.find('\n'));
+    const int h = static_cast<int>(std::count(rows.begin(), rows.end(), '\n'));
+    Page page = page_with_pen(w, h);
+    fill_polygon(page, c.points, Brush::solid(kRed));
+    EXPECT_EQ(ascii_art(page.bitmap(), {0, 0, w, h}, kLegend), c.art) << c.name;
+  }
+}
+
+TEST(Polygon, PentagramLeavesItsCentreEmpty) {
+  Page page(60, 60);
+  page.select_pen(Pen{1, 0xFFFFFF, {}});
+  // Points of a star joined every second one.
+  const std::vector<Point> star{{30, 2}, {47, 56}, {2, 22}, {58, 22}, {13, 56}};
+  fill_polygon(page, star, Brush::solid(kRed));
+  EXPECT_EQ(page.bitmap().at(30, 36), 0u);         // the pentagon in the middle: crossed twice
+  EXPECT_EQ(page.bitmap().at(30, 12), kRedPixel);  // the top point
+  EXPECT_EQ(page.bitmap().at(12, 24), kRedPixel);  // the left point
+  EXPECT_EQ(page.bitmap().at(2, 22), kWhite);      // a corner
+}
+
+TEST(Polygon, SlantedEdgesTakeThePixelsWhoseCentresAreInside) {
+  // A triangle whose slanted edge crosses rows at halves and thirds: a pixel is inside when its
+  // centre is on or right of the edge x = 2y / 3 (exactly, no rounding).
+  Page page(12, 12);
+  page.select_pen(Pen{1, 0x00FF00, {}});
+  fill_polygon(page, {{0, 0}, {9, 0}, {9, 9}, {6, 9}}, Brush::solid(kRed));
+  for (int y = 1; y < 9; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool inside = 3 * x >= 2 * y && x <= 9;
+      if (!inside || x == 9) continue;                   // the outline covers the right edge
+      if (page.bitmap().at(x, y) == 0x00FF00) continue;  // and the slanted one
+      EXPECT_EQ(page.bitmap().at(x, y), kRedPixel) << x << ", " << y;
+    }
+    for (int x = 0; x < 12; ++x)
+      if (3 * x < 2 * y - 3 || x > 9) EXPECT_EQ(page.bitmap().at(x, y), 0u) << x << ", " << y;
+  }
+}
+
+TEST(Polygon, PatternBrushKeepsTheWindowGrid) {
+  const std::array<std::uint8_t, 8> rows{0x1F, 0x3E, 0x7C, 0xF8, 0xF1, 0xE3, 0xC7, 0x8F};
+  for (Point origin : {Point{0, 0}, Point{5, 3}, Point{-2, -9}}) {
+    Page page(40, 40);
+    page.select_pen(Pen{1, 0xFFFFFF, {}});
+    page.set_text_color(kRed);
+    page.set_background_color(0x000000);
+    page.set_origin(origin);
+    const Point o{-origin.x, -origin.y};
+    fill_polygon(
+        page, {{o.x + 3, o.y + 3}, {o.x + 35, o.y + 3}, {o.x + 35, o.y + 30}, {o.x + 3, o.y + 30}},
+        Brush::pattern(rows));
+    for (int y = 4; y < 30; ++y)
+      for (int x = 4; x < 35; ++x) {
+        const bool one = (rows[y & 7] >> (7 - (x & 7))) & 1;
+        ASSERT_EQ(page.bitmap().at(x, y), one ? 0u : kRedPixel) << x << ", " << y;
+      }
+  }
+}
+
+TEST(Polygon, DashedAndWideOutlinesUseThePen) {
+  Page page(20, 8);
+  page.select_pen(Pen{1, 0xFFFFFF, {2, {3, 4}}});  // dotted: 4 drawn, 3 free
+  draw_polygon(page, {{0, 1}, {19, 1}, {19, 6}, {0, 6}});
+  // Each side starts its own dashes: the right side's first dash takes the top-right corner.
+  EXPECT_EQ(ascii_art(page.bitmap(), {0, 1, 20, 2}, kLegend), "####...####...####.#\n");
+  Page wide(12, 12);
+  wide.select_pen(Pen{3, 0xFFFFFF, {}});
+  draw_polygon(wide, {{3, 3}, {8, 3}, {8, 8}, {3, 8}});
+  EXPECT_EQ(wide.bitmap().at(2, 2), kWhite);  // square caps reach a pixel beyond each corner
+  EXPECT_EQ(wide.bitmap().at(5, 5), 0u);
+  EXPECT_EQ(wide.bitmap().at(9, 9), kWhite);
+}
+
+TEST(Polygon, ClipAndExtremeCoordinates) {
+  const Rect clip{4, 5, 30, 25};
+  const std::vector<std::vector<Point>> polygons = {
+      {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}},
+      {{INT_MIN, 0}, {INT_MAX, 10}, {0, INT_MAX}},
+      {{-50, -50}, {100, 20}, {-40, 90}, {INT_MAX, INT_MAX}, {10, INT_MIN}},
+  };
+  for (const auto& points : polygons) {
+    Page page(40, 40);
+    page.select_pen(Pen{1, 0xFFFFFF, {}});
+    page.set_clip(clip);
+    page.set_origin({-3, 7});
+    fill_polygon(page, points, Brush::solid(kRed));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (!clip.contains({x, y})) ASSERT_EQ(page.bitmap().at(x, y), 0u) << x << ", " << y;
+  }
+  // The first covers the whole clip.
+  Page page(40, 40);
+  page.set_clip(clip);
+  fill_polygon(page, polygons[0], Brush::solid(kRed));
+  int red = 0;
+  for (int y = clip.top; y < clip.bottom; ++y)
+    for (int x = clip.left; x < clip.right; ++x) red += page.bitmap().at(x, y) == kRedPixel;
+  EXPECT_EQ(red, 26 * 20);
+}
+
+}  // namespace
+}  // namespace vesk::raster
