@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,122 @@ TEST_F(BadInputTest, CloseIgnoresIdsThatNameNoOpenWindow) {
   close_graph_window(closed);
   EXPECT_NE(window_handles[static_cast<std::size_t>(id)], nullptr);
   EXPECT_EQ(current_window, kNoCurrentWindow) << "closing the current window left none current";
+}
+
+TEST_F(BadInputTest, ShapesTakeAnyCoordinatesAndRefuseNegativeSizes) {
+  for (int a : kInts) {
+    for (int b : kInts) {
+      draw_rectangle(a, b, b, a);
+      put_pixel(a, b, 12);
+      if (a < 0 || b < 0 || a >= 64 || b >= 48) EXPECT_EQ(get_pixel(a, b), 0) << a << "," << b;
+      flood_fill(a, b, 15);
+      for (int r : {0, 1, 5, 100000, INT_MAX}) {
+        draw_circle(a, b, r);
+        fill_ellipse(a, b, r, r / 2);
+        draw_arc(a, b, a, b, r);
+        fill_pie_slice(a, b, b, a, r);
+      }
+    }
+  }
+  for (int bad : {INT_MIN, -1}) {
+    current().last_error = 0;
+    draw_circle(10, 10, bad);
+    EXPECT_EQ(current().last_error, -11) << bad;
+    current().last_error = 0;
+    draw_ellipse(10, 10, 5, bad);
+    EXPECT_EQ(current().last_error, -11) << bad;
+    current().last_error = 0;
+    fill_polygon(bad, nullptr);
+    EXPECT_EQ(current().last_error, -11) << bad;
+  }
+  const int extremes[] = {INT_MIN, INT_MIN, INT_MAX, 0, 0, INT_MAX, INT_MAX, INT_MAX, -1, 30};
+  draw_polygon(5, extremes);
+  fill_polygon(5, extremes);
+  current().last_error = 0;
+  draw_polygon(3, nullptr);
+  EXPECT_EQ(current().last_error, -11);
+  expect_window_works();
+}
+
+TEST_F(BadInputTest, PagesStylesAlignmentsAndImagesOutOfRange) {
+  struct Refusal {
+    const char* call;
+    void (*make)();
+  };
+  const Refusal refusals[] = {
+      {"drawing page -1", [] { set_drawing_page(-1); }},
+      {"drawing page 4", [] { set_drawing_page(4); }},
+      {"shown page INT_MIN", [] { set_shown_page(INT_MIN); }},
+      {"shown page INT_MAX", [] { set_shown_page(INT_MAX); }},
+      {"line style 5", [] { set_line_style(5, 0, 1); }},
+      {"line style -1", [] { set_line_style(-1, 0, 1); }},
+      {"line width 0", [] { set_line_style(0, 0, 0); }},
+      {"line width INT_MIN", [] { set_line_style(0, 0, INT_MIN); }},
+      {"horizontal alignment 3", [] { set_text_align(3, 0); }},
+      {"vertical alignment -1", [] { set_text_align(0, -1); }},
+      {"null pattern", [] { set_fill_pattern(nullptr, 4); }},
+      {"null image", [] { put_image(0, 0, nullptr, COPY_PUT); }},
+      {"null image buffer", [] { get_image(0, 0, 3, 3, nullptr); }},
+      {"put operation 5",
+       [] {
+         static const std::int32_t image[] = {1, 1, 0x123456};
+         put_image(0, 0, image, 5);
+       }},
+      {"click kind 10", [] { keep_clicks(10, true); }},
+      {"click kind -1", [] { set_click_handler(-1, nullptr); }},
+      {"click kind INT_MIN", [] { (void)read_click(INT_MIN, nullptr, nullptr); }},
+  };
+  for (const Refusal& refusal : refusals) {
+    current().last_error = 0;
+    refusal.make();
+    EXPECT_EQ(current().last_error, -11) << refusal.call;
+    EXPECT_EQ(get_drawing_page(), 0) << refusal.call;
+    EXPECT_EQ(get_shown_page(), 0) << refusal.call;
+  }
+  for (int a : kInts) {
+    for (int b : kInts) {
+      const unsigned size = image_size(a, a, b, b);
+      if (size != 0 && size <= 64u * 1024u) {
+        std::vector<unsigned char> buffer(size);
+        get_image(a, a, b, b, buffer.data());
+        for (int op : {COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT})
+          put_image(b, a, buffer.data(), op);
+      }
+    }
+  }
+  EXPECT_EQ(image_size(0, 0, INT_MAX, INT_MAX), 0u) << "more than an unsigned holds";
+  EXPECT_EQ(text_width(nullptr), 0);
+  int x = -7, y = -7;
+  EXPECT_FALSE(read_click(CLICK_LEFT_DOWN, &x, &y));
+  EXPECT_EQ(x, -7);
+  get_mouse_position(nullptr, nullptr);
+  EXPECT_FALSE(key_waiting());
+  expect_window_works();
+}
+
+TEST_F(BadInputTest, WindowSelectionRefusesIdsThatNameNoOpenWindow) {
+  const int id = get_current_window();
+  const int closed = open_graph_window(10, 10, "closed", 0, 0, false, false);
+  close_graph_window(closed);
+  ASSERT_TRUE(select_window(id));
+  for (int bad : {INT_MIN, -3, -2, -1, closed, windows_opened, INT_MAX})
+    EXPECT_FALSE(select_window(bad)) << bad;
+  EXPECT_EQ(get_current_window(), id);
+  expect_window_works();
+}
+
+TEST_F(BadInputTest, PrintRefusesSizesItCannotPrint) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double width : {nan, inf, -inf, 1e300}) {
+    EXPECT_FALSE(print_picture("t", width, 0.5, 0.5, 0, 0, INT_MAX, INT_MAX, false, nullptr))
+        << width;
+  }
+  for (double place : {nan, inf, -inf, 1e300}) {
+    EXPECT_FALSE(print_picture(nullptr, 2.0, place, place, INT_MIN, INT_MIN, 0, 0, true, nullptr))
+        << place;
+  }
+  expect_window_works();
 }
 
 }  // namespace
