@@ -5,7 +5,7 @@
 
 #include "platform/desktop/gtk/click_tracker.h"
 #include "platform/desktop/gtk/key_translation.h"
-#include "platform/desktop/gtk/windows_1252.h"
+#include "platform/desktop/windows_1252.h"
 #include "platform/desktop/messages.h"
 
 namespace vesk::desktop::gtk {

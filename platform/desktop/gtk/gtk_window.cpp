@@ -6,9 +6,9 @@
 
 #include "platform/desktop/gtk/caption_buttons.h"
 #include "platform/desktop/gtk/window_input.h"
-#include "platform/desktop/gtk/windows_1252.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
+#include "platform/desktop/windows_1252.h"
 
 namespace vesk::desktop {
 
@@ -46,7 +46,7 @@ void install_window_style() {
 
 BackendWindow::BackendWindow(Window& window)
     : window_(window),
-      title_(gtk::windows_1252_to_utf8(
+      title_(windows_1252_to_utf8(
           std::string_view(window.params().title).substr(0, kMaxCaptionBytes))) {}
 
 BackendWindow::~BackendWindow() {

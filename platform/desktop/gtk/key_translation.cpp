@@ -2,7 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "platform/desktop/gtk/windows_1252.h"
+#include "platform/desktop/windows_1252.h"
 #include "platform/desktop/messages.h"
 
 namespace vesk::desktop::gtk {

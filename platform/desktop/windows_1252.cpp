@@ -1,9 +1,9 @@
-#include "platform/desktop/gtk/windows_1252.h"
+#include "platform/desktop/windows_1252.h"
 
 #include <array>
 #include <cstdint>
 
-namespace vesk::desktop::gtk {
+namespace vesk::desktop {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::optional<unsigned char> to_windows_1252(char32_t c) {
   return std::nullopt;
 }
 
-}  // namespace vesk::desktop::gtk
+}  // namespace vesk::desktop
