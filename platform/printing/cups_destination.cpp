@@ -72,16 +72,9 @@ class CupsDestination final : public Destination {
     std::string pdf;
     cairo_surface_t* surface =
         cairo_pdf_surface_create_for_stream(append_bytes, &pdf, paper_width_, paper_height_);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, kJobName);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, margin_left_, margin_top_);
-    draw_page(cr, page, dpi_x_, dpi_y_);
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return {false, cairo_status_to_string(status)};
+    const JobResult drawn =
+        render_pdf_page(surface, page, margin_left_, margin_top_, dpi_x_, dpi_y_);
+    if (!drawn.ok) return drawn;
     return send(pdf);
   }
 

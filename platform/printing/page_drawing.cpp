@@ -1,5 +1,7 @@
 #include "platform/printing/page_drawing.h"
 
+#include <cairo-pdf.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -68,6 +70,21 @@ void draw_page(cairo_t* cr, const PageContent& page, int dpi_x, int dpi_y) {
   if (dpi_x <= 0 || dpi_y <= 0) return;
   if (!page.title.empty()) draw_title(cr, page, dpi_x, dpi_y);
   draw_picture(cr, page, dpi_x, dpi_y);
+}
+
+JobResult render_pdf_page(cairo_surface_t* surface, const PageContent& page, double margin_left,
+                          double margin_top, int dpi_x, int dpi_y) {
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, kJobName);
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, margin_left, margin_top);
+  draw_page(cr, page, dpi_x, dpi_y);
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return {false, cairo_status_to_string(status)};
+  return {true, {}};
 }
 
 }  // namespace vesk::printing

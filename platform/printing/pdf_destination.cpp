@@ -17,17 +17,8 @@ class PdfFileDestination final : public Destination {
   JobResult print(PageContent page) override {
     cairo_surface_t* surface =
         cairo_pdf_surface_create(answer_.name.c_str(), answer_.paper_width, answer_.paper_height);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, kJobName);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, answer_.margin_left, answer_.margin_top);
-    draw_page(cr, page, dpi_x(), dpi_y());
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return {false, cairo_status_to_string(status)};
-    return {true, {}};
+    return render_pdf_page(surface, page, answer_.margin_left, answer_.margin_top, dpi_x(),
+                           dpi_y());
   }
 
  private:
