@@ -54,10 +54,10 @@ bool TimedMutex::try_lock_for(std::chrono::milliseconds timeout) {
 }
 
 void TimedMutex::unlock() {
-  {
-    std::lock_guard lock(mutex_);
-    locked_ = false;
-  }
+  // Notified under the lock, as AutoResetEvent::set: the next owner cannot take the mutex (and
+  // free the record that holds it) before unlock() is done with the condition variable.
+  std::lock_guard lock(mutex_);
+  locked_ = false;
   cv_.notify_one();
 }
 
