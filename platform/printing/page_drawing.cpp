@@ -74,6 +74,12 @@ void draw_page(cairo_t* cr, const PageContent& page, int dpi_x, int dpi_y) {
 
 JobResult render_pdf_page(cairo_surface_t* surface, const PageContent& page, double margin_left,
                           double margin_top, int dpi_x, int dpi_y) {
+  // A surface that failed at once (a file that cannot be created) is not drawn on: cairo keeps
+  // what is drawn on such a surface and never frees it.
+  if (const cairo_status_t status = cairo_surface_status(surface); status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return {false, cairo_status_to_string(status)};
+  }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, kJobName);
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, margin_left, margin_top);
