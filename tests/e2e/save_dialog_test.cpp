@@ -65,6 +65,16 @@ class SaveDialog : public ::testing::Test {
     EXPECT_TRUE(xdotool(args));
   }
 
+  // Saves over a file "existing.bmp" holding "old bytes": true once the question before
+  // replacing it is up (a window beside the library window and the dialog). Gives the path.
+  bool ask_to_replace(std::string& path) {
+    path = dir_.file("existing.bmp");
+    { std::ofstream(path, std::ios::binary) << "old bytes"; }
+    if (!open_save_dialog()) return false;
+    enter_name("existing.bmp");
+    return eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience);
+  }
+
   bool dialogs_gone() {
     return eventually([&] { return visible_windows(scribe_.pid()).size() == 1; }, kPatience);
   }
@@ -99,13 +109,8 @@ TEST_F(SaveDialog, ChosenNameGetsItsSuffixAndTheFileIsWhatTheWindowShows) {
 }
 
 TEST_F(SaveDialog, ReplacingAFileAsksFirstAndCancelLeavesIt) {
-  const std::string path = dir_.file("existing.bmp");
-  { std::ofstream(path, std::ios::binary) << "old bytes"; }
-  ASSERT_TRUE(open_save_dialog());
-  enter_name("existing.bmp");
-  // A question comes up (a window beside the library window and the dialog) instead of a save.
-  ASSERT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience))
-      << "no question before replacing the file";
+  std::string path;
+  ASSERT_TRUE(ask_to_replace(path)) << "no question before replacing the file";
   // Its Cancel button (Alt+C), then the dialog's own Escape.
   press({"alt+c"});
   EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 2; }, kPatience));
@@ -151,12 +156,8 @@ TEST_F(SaveDialog, ClosingTheWindowClosesItsDialog) {
 }
 
 TEST_F(SaveDialog, ClosingTheWindowWhileTheDialogAsksAboutReplacing) {
-  const std::string path = dir_.file("existing.bmp");
-  { std::ofstream(path, std::ios::binary) << "old bytes"; }
-  ASSERT_TRUE(open_save_dialog());
-  enter_name("existing.bmp");
-  ASSERT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience))
-      << "no question before replacing the file";
+  std::string path;
+  ASSERT_TRUE(ask_to_replace(path)) << "no question before replacing the file";
   EXPECT_EQ(scribe_.ask("close 0"), "closed");
   EXPECT_TRUE(eventually([&] { return visible_windows(scribe_.pid()).empty(); }, kPatience))
       << "the dialog or its question stayed";
