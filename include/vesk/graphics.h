@@ -139,8 +139,12 @@ VESK_API void draw_text_at(int x, int y, const char* text);
 
 /* ---- Windows and pages ----------------------------------------------------------------------
  * Calls below that get an argument out of range (a page outside 0..3, a style outside 0..4, a
- * width below 1, a negative radius or count, a null pointer, an unknown put operation) change
- * and draw nothing and set the current window's last error to -11. */
+ * width below 1, an alignment outside 0..2, a negative radius or count, a null pointer, an image
+ * area with reversed corners, an unknown put operation or mouse event kind) change and draw
+ * nothing and set the current window's last error to -11; calls that return a value then return
+ * 0 or false. Coordinates themselves are never refused: anything outside the window (or a
+ * clipping viewport) is simply not drawn. None of these calls reads or moves the current
+ * position, except where one says so. */
 
 /* The id of the current window, or -3 when there is none. */
 VESK_API int get_current_window(void);
