@@ -13,7 +13,8 @@
  *     high) is filled with the background colour behind the characters.
  *   - Nothing is drawn outside the window or the viewport when it clips; any int is accepted.
  *
- * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR.
+ * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR (see
+ * Color and COLOR_RGB below).
  *
  * All calls are made from one thread, the program's (click handlers run on the window's own
  * thread; see set_click_handler). A drawing or input call with no current window reports
@@ -194,14 +195,20 @@ VESK_API int text_height(const char* text);
  * whole degrees counter-clockwise from 3 o'clock; an arc runs counter-clockwise from the outline
  * pixel nearest the start angle to the one nearest the end angle (equal angles: that pixel; a
  * difference that is a multiple of 360: the whole circle). */
+/* Sets the pixel at (x, y) to color; nothing happens outside the window or a clipping viewport. */
 VESK_API void put_pixel(int x, int y, Color color);
 /* The drawing page's pixel as an RGB Color (0x00BBGGRR); 0 outside the window. Note that RGB
  * values 0 to 15 read back this way mean palette entries when passed to a drawing call. */
 VESK_API Color get_pixel(int x, int y);
+/* The outline of the rectangle with corner pixels (left, top) and (right, bottom), in the line
+ * style; the corners may come in either order. Nothing is filled. */
 VESK_API void draw_rectangle(int left, int top, int right, int bottom);
+/* Outlines of the circle and the ellipse centred on (x, y), and the arc of the circle from
+ * start_degrees to end_degrees. */
 VESK_API void draw_circle(int x, int y, int radius);
 VESK_API void draw_ellipse(int x, int y, int x_radius, int y_radius);
 VESK_API void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius);
+/* The ellipse centred on (x, y): its inside in the fill brush, then its outline. */
 VESK_API void fill_ellipse(int x, int y, int x_radius, int y_radius);
 /* The sector of the circle between the two angles, outlined by its arc and two radii. */
 VESK_API void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius);
