@@ -1,4 +1,7 @@
-// The Morrow plot: sine and cosine from minus pi to pi, with labelled axes, 640 x 480.
+// The Morrow plot: sine and cosine from minus pi to pi, with labelled axes, 640 x 480. Every
+// number here, the order of the arithmetic and the odd-looking spots (labels, the top label
+// half outside the window, -pi / pi) are the plot as it is defined: its pixels are checked
+// exactly, so keep them.
 #include "plot.h"
 
 #include <cmath>
@@ -48,6 +51,7 @@ void draw_axes(Color color) {
     char text[32];
     // The labels read -y: the top of the window is 1. A zero is written without its sign.
     std::snprintf(text, sizeof text, "%4.2f", -y == 0 ? 0.0 : -y);
+    // The top label, 1.00, lands at row -7 and is cut off by the window's edge, as intended.
     if (y > 0) {
       draw_text_at(284, row - 5, text);
     } else {
@@ -58,6 +62,8 @@ void draw_axes(Color color) {
 
 void plot_function(double (*f)(double), Color color) {
   set_draw_color(color);
+  // -pi / pi written out, not -1: the start column (1) is computed as the plot defines it. The
+  // curve covers -pi to pi, columns 1 to 639; column 0 stays empty.
   set_position(static_cast<int>(-pi / pi * 319 + 320 + 0.5), curve_row_of(f(-pi)));
   for (int i = -318; i <= 319; ++i) {
     const double x = pi / 319 * i;
@@ -69,6 +75,8 @@ void plot_function(double (*f)(double), Color color) {
 
 void draw_morrow_plot() {
   draw_axes(15);
+  // Each label takes the colour of the curve drawn just before it, so "cosine" comes out in the
+  // sine's colour 11 and "sine" in the cosine's 10. That is how the plot looks; do not swap.
   plot_function([](double x) { return std::sin(x); }, 11);
   draw_text_at(202, 40, "cosine");
   plot_function([](double x) { return std::cos(x); }, 10);

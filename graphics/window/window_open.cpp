@@ -178,6 +178,8 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   window_handles.push_back(record->window_handle);
   current_window = id;
 
+  // The window is cleared by exactly these calls; the black diagonal is covered by the bar at
+  // once and is kept on purpose, not a stray line.
   reset_drawing_state();
   set_draw_color(0);
   draw_line(0, 0, width - 1, height - 1);

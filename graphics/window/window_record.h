@@ -30,6 +30,8 @@ using ClickCallback = void (*)(int x, int y);
 
 // Everything that belongs to one window. Fields keep the order and meaning the rest of the
 // library is written against; see open_graph_window and reset_drawing_state for their values.
+// Some are part of the record by definition although nothing reads them back (marked below):
+// they are set as defined and kept, not dead fields to remove.
 struct WindowRecord {
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -42,16 +44,16 @@ struct WindowRecord {
   std::int32_t dash_style = 0;
   std::int32_t dash_bits = 0;
   std::int32_t pen_width = 0;
-  std::int32_t font_number = 0;
+  std::int32_t font_number = 0;  // never read: the one built-in font is always used
   std::int32_t text_orientation = 0;
-  std::int32_t glyph_size = 0;
+  std::int32_t glyph_size = 0;  // never read
   std::int32_t justify_x = 0;
   std::int32_t justify_y = 0;
   std::int32_t view_left = 0;
   std::int32_t view_top = 0;
   std::int32_t view_right = 0;
   std::int32_t view_bottom = 0;
-  std::int32_t view_clip = 0;
+  std::int32_t view_clip = 0;  // never read: the pages hold the clip
   desktop::Window* window_handle = nullptr;
   // The pages; empty before the window thread makes them and after the teardown.
   std::array<std::optional<raster::Page>, kPageCount> page_dc;
@@ -66,9 +68,9 @@ struct WindowRecord {
   std::unique_ptr<desktop::AutoResetEvent> key_event;
   // Shared: the window thread keeps its own share while it signals the opener.
   std::shared_ptr<desktop::AutoResetEvent> ready_event;
-  std::uint32_t thread_id = 0;
-  std::int32_t last_error = 0;
-  std::int32_t aspect_x = 0;
+  std::uint32_t thread_id = 0;  // never read: filled in when the thread starts
+  std::int32_t last_error = 0;  // set on refusals (-11); the library never reads it back
+  std::int32_t aspect_x = 0;    // aspect_x to glyph_scale_y_den: never read
   std::int32_t aspect_y = 0;
   std::int32_t glyph_scale_x_num = 0;
   std::int32_t glyph_scale_x_den = 0;

@@ -13,7 +13,8 @@
  *     high) is filled with the background colour behind the characters.
  *   - Nothing is drawn outside the window or the viewport when it clips; any int is accepted.
  *
- * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR.
+ * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR (see
+ * Color and COLOR_RGB below).
  *
  * All calls are made from one thread, the program's (click handlers run on the window's own
  * thread; see set_click_handler). A drawing or input call with no current window reports
@@ -28,13 +29,40 @@
 #include <stdbool.h>
 #endif
 
+/* Marks the calls the shared library exports; everything else in it stays hidden. */
+#if defined(__GNUC__) || defined(__clang__)
+#define VESK_API __attribute__((visibility("default")))
+#else
+#define VESK_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+/* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (0 black,
+ * 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 olive, 7 light grey, 8 dark grey, 9 light blue,
+ * 10 light green, 11 light cyan, 12 light red, 13 light magenta, 14 yellow, 15 white). Any other
+ * value, negative ones included, is an RGB value laid out as 0x00BBGGRR: red in bits 0 to 7,
+ * green in bits 8 to 15, blue in bits 16 to 23; bits 24 to 31 are ignored. */
 typedef int32_t Color;
+/* The RGB Color of red, green and blue, each 0 to 255 (higher bits are dropped); a constant
+ * expression when its arguments are, so it serves in initializers and case labels. It is the
+ * value get_pixel returns for such a pixel. The reds COLOR_RGB(1, 0, 0) to COLOR_RGB(15, 0, 0)
+ * equal 1 to 15 and so pick palette entries; for those near-black reds pass
+ * COLOR_RGB(r, 0, 0) | 0x1000000 (the ignored bit 24 keeps the value out of the palette). */
+#define COLOR_RGB(red, green, blue)                                     \
+  ((Color)(((uint32_t)(red)&0xFFu) | (((uint32_t)(green)&0xFFu) << 8) | \
+           (((uint32_t)(blue)&0xFFu) << 16)))
 /* A window of the window system; null means the current window where a call accepts it. */
 typedef struct VeskWindow* WindowHandle;
+
+/* ---- Opening and closing windows ------------------------------------------------------------
+ * Every call of this header acts on the current window, except open_graph_window,
+ * close_graph_window, get_current_window, select_window, and save_image and print_picture when
+ * given a window handle. Without one (none was opened, or the current window was closed) the call
+ * shows "Drawing operation was attempted when there was no current window." (an error box when
+ * a display is open, and stderr) and ends the process with a non-zero status: it never returns. */
 
 /* Opens a window with a client area of width x height pixels, its outer top-left corner at
  * (left, top) on the screen. An empty title gives a window without caption that is dragged by
@@ -46,58 +74,101 @@ typedef struct VeskWindow* WindowHandle;
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
  * machine's memory. A larger window is refused before anything is allocated: -1, after an error
  * box with the system's text ("Cannot allocate memory"), as for any window that cannot be made.
- * The title is Windows-1252 text; the caption shows as much of it as fits, ending in an
- * ellipsis, and never changes the window's size or place. */
-int open_graph_window(int width, int height, const char* title, int left, int top,
-                      bool back_buffered, bool close_exits);
-/* Closes a window by id: -1 the current window, -2 all windows. Unknown ids are ignored. */
-void close_graph_window(int id);
+ * The title is Windows-1252 text (null counts as empty); the caption shows as much of it as
+ * fits, ending in an ellipsis, and never changes the window's size or place. */
+VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
+                               bool back_buffered, bool close_exits);
+/* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all
+ * windows. Returns once the window is gone; closing the current window leaves no current window
+ * (other open windows stay open; select_window picks one). Unknown or already closed ids are
+ * ignored without a message; ids are never reused. */
+VESK_API void close_graph_window(int id);
 
-void reset_drawing_state(void);
-void set_back_color(Color color);
-/* Viewport in window coordinates: (left, top) becomes the logical origin; clip != 0 clips
- * drawing to left <= x < right, top <= y < bottom. */
-void set_view_area(int left, int top, int right, int bottom, int clip);
+/* ---- Drawing state ---------------------------------------------------------------------------
+ * Colours, viewport, pens and text alignment apply to all four pages of the current window; the
+ * fill brush only to the drawing page. None of these calls changes a pixel already drawn. */
 
-void set_draw_color(Color color);
-/* Fill patterns: 0 background colour, 1 solid, 2 to 11 hatches and 8x8 patterns, 12 no change.
- * Other numbers are refused. */
-void select_fill(int pattern, Color color);
-void fill_bar(int left, int top, int right, int bottom);
+/* Puts the current window back into the state a new window starts in: the palette, background
+ * colour 0 (black), drawing colour 15 (white), solid fill in colour 15, solid one-pixel lines,
+ * text at left, top, the viewport the whole window without clipping, the current position
+ * (0, 0), last error 0, the drawing page 0 (1 when opened back_buffered) and shown page 0. The
+ * pages' pixels stay as they are. */
+VESK_API void reset_drawing_state(void);
+/* The background colour: what fill style 0 paints, the spaces of hatched and pattern fills and
+ * the box behind text. Takes effect for later drawing only. */
+VESK_API void set_back_color(Color color);
+/* Viewport in window coordinates: (left, top) becomes the logical origin of every later call,
+ * and the current position moves to it (logical (0, 0)) on every page. clip != 0 clips drawing
+ * to left <= x < right, top <= y < bottom; clip 0 draws anywhere in the window. The corners are
+ * taken as given, never relative to an earlier viewport nor checked against the window (a
+ * reversed or empty clipping viewport lets nothing through). */
+VESK_API void set_view_area(int left, int top, int right, int bottom, int clip);
 
-void draw_line(int x1, int y1, int x2, int y2);
-void continue_line(int x, int y);
-void set_position(int x, int y);
+/* The colour of lines, outlines and text from now on. */
+VESK_API void set_draw_color(Color color);
+/* The brush of fill_bar and of the shapes' insides: pattern 0 solid in the background colour (as
+ * it is at this call), 1 solid in color, 2 horizontal lines, 3 thin lines rising to the right,
+ * 4 thick rising lines, 5 thick falling lines, 6 thin falling lines, 7 a grid, 8 a diagonal grid,
+ * 9 interleaved pairs of pixels, 10 sparse dots, 11 close dots; the lines and dots in color, the
+ * spaces in the background colour. 12 changes nothing (keeps the brush set_fill_pattern made).
+ * Any other number, negative ones included, is refused: nothing changes and the window's last
+ * error becomes -11. */
+VESK_API void select_fill(int pattern, Color color);
+/* Fills with the drawing page's brush the rectangle with corner pixels (left, top) and (right,
+ * bottom), both included, in logical coordinates; with right < left or bottom < top nothing is
+ * filled. No outline is drawn. The current position stays where it is. */
+VESK_API void fill_bar(int left, int top, int right, int bottom);
 
-void draw_text_at(int x, int y, const char* text);
+/* ---- Lines -----------------------------------------------------------------------------------
+ * Lines take the drawing colour and the line style (set_line_style), cover both end points and
+ * are clipped to the window (and to the viewport when it clips); end points may be any int,
+ * far outside the window included. Each page keeps its own current position. */
+
+/* Draws from (x1, y1) to (x2, y2); the current position stays where it was before the call. */
+VESK_API void draw_line(int x1, int y1, int x2, int y2);
+/* Draws from the current position to (x, y), which becomes the current position: a series of
+ * continue_line calls draws a connected polyline. */
+VESK_API void continue_line(int x, int y);
+/* Makes (x, y) the current position; draws nothing. */
+VESK_API void set_position(int x, int y);
+
+/* Draws text, one byte a character in Windows-1252, up to its terminating NUL, in the drawing
+ * colour on a box filled with the background colour; the text's alignment point (set_text_align,
+ * the top-left corner by default) goes at (x, y). The current position is neither read nor
+ * moved. A null text draws nothing. */
+VESK_API void draw_text_at(int x, int y, const char* text);
 
 /* ---- Windows and pages ----------------------------------------------------------------------
  * Calls below that get an argument out of range (a page outside 0..3, a style outside 0..4, a
- * width below 1, a negative radius or count, a null pointer, an unknown put operation) change
- * and draw nothing and set the current window's last error to -11. */
+ * width below 1, an alignment outside 0..2, a negative radius or count, a null pointer, an image
+ * area with reversed corners, an unknown put operation or mouse event kind) change and draw
+ * nothing and set the current window's last error to -11; calls that return a value then return
+ * 0 or false. Coordinates themselves are never refused: anything outside the window (or a
+ * clipping viewport) is simply not drawn. None of these calls reads or moves the current
+ * position, except where one says so. */
 
 /* The id of the current window, or -3 when there is none. */
-int get_current_window(void);
+VESK_API int get_current_window(void);
 /* Makes an open window the current one; false (nothing changed) for an unknown or closed id. */
-bool select_window(int id);
+VESK_API bool select_window(int id);
 /* The client size of the current window in pixels. */
-int get_window_width(void);
-int get_window_height(void);
+VESK_API int get_window_width(void);
+VESK_API int get_window_height(void);
 /* Each window has four pages, 0 to 3. Drawing goes to the drawing page; the window shows the
  * shown page. Drawing on a page that is not shown asks for no repaint; set_shown_page repaints
  * the whole window once, so drawing a frame on a hidden page and then showing it animates
  * without flicker. The fill brush belongs to each page (select_fill sets the drawing page's). */
-void set_drawing_page(int page);
-void set_shown_page(int page);
-int get_drawing_page(void);
-int get_shown_page(void);
+VESK_API void set_drawing_page(int page);
+VESK_API void set_shown_page(int page);
+VESK_API int get_drawing_page(void);
+VESK_API int get_shown_page(void);
 /* True once for each press of the current window's close button since the last call; a window
  * opened with close_exits ends the process instead. */
-bool close_requested(void);
+VESK_API bool close_requested(void);
 /* Fill the whole drawing page, or the viewport of it, with the background colour. The current
  * position stays where it is. */
-void clear_window(void);
-void clear_view_area(void);
+VESK_API void clear_window(void);
+VESK_API void clear_view_area(void);
 
 /* ---- Pens and text -------------------------------------------------------------------------- */
 
@@ -105,14 +176,14 @@ void clear_view_area(void);
  * 3 dashed, 4 the 16-bit pattern in bits (bit 0 first, a set bit is a drawn pixel); width in
  * pixels, at least 1. Takes effect at once on all four pages in the drawing colour. Ellipse and
  * arc outlines stay solid and one pixel wide. */
-void set_line_style(int style, int bits, int width);
+VESK_API void set_line_style(int style, int bits, int width);
 /* Where draw_text_at puts the text against its point: horizontal 0 left, 1 centre, 2 right;
  * vertical 0 bottom, 1 baseline, 2 top (the default is left, top). */
-void set_text_align(int horizontal, int vertical);
+VESK_API void set_text_align(int horizontal, int vertical);
 /* The width and height of the box draw_text_at fills for the text (0 for an empty text); a null
  * text is refused and measures 0. */
-int text_width(const char* text);
-int text_height(const char* text);
+VESK_API int text_width(const char* text);
+VESK_API int text_height(const char* text);
 
 /* ---- Pixels, shapes and fills ----------------------------------------------------------------
  * Outlines take the drawing colour, insides the fill brush (select_fill or set_fill_pattern).
@@ -124,29 +195,35 @@ int text_height(const char* text);
  * whole degrees counter-clockwise from 3 o'clock; an arc runs counter-clockwise from the outline
  * pixel nearest the start angle to the one nearest the end angle (equal angles: that pixel; a
  * difference that is a multiple of 360: the whole circle). */
-void put_pixel(int x, int y, Color color);
+/* Sets the pixel at (x, y) to color; nothing happens outside the window or a clipping viewport. */
+VESK_API void put_pixel(int x, int y, Color color);
 /* The drawing page's pixel as an RGB Color (0x00BBGGRR); 0 outside the window. Note that RGB
  * values 0 to 15 read back this way mean palette entries when passed to a drawing call. */
-Color get_pixel(int x, int y);
-void draw_rectangle(int left, int top, int right, int bottom);
-void draw_circle(int x, int y, int radius);
-void draw_ellipse(int x, int y, int x_radius, int y_radius);
-void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius);
-void fill_ellipse(int x, int y, int x_radius, int y_radius);
+VESK_API Color get_pixel(int x, int y);
+/* The outline of the rectangle with corner pixels (left, top) and (right, bottom), in the line
+ * style; the corners may come in either order. Nothing is filled. */
+VESK_API void draw_rectangle(int left, int top, int right, int bottom);
+/* Outlines of the circle and the ellipse centred on (x, y), and the arc of the circle from
+ * start_degrees to end_degrees. */
+VESK_API void draw_circle(int x, int y, int radius);
+VESK_API void draw_ellipse(int x, int y, int x_radius, int y_radius);
+VESK_API void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius);
+/* The ellipse centred on (x, y): its inside in the fill brush, then its outline. */
+VESK_API void fill_ellipse(int x, int y, int x_radius, int y_radius);
 /* The sector of the circle between the two angles, outlined by its arc and two radii. */
-void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius);
+VESK_API void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius);
 /* count points as x, y pairs; the outline is closed (the last point joins the first). */
-void draw_polygon(int count, const int* points);
+VESK_API void draw_polygon(int count, const int* points);
 /* The inside by the even-odd rule (a self-crossing polygon leaves the parts enclosed twice
  * empty), then the outline. */
-void fill_polygon(int count, const int* points);
+VESK_API void fill_polygon(int count, const int* points);
 /* Fills with the brush the area around (x, y) bounded by pixels of the border colour, spreading
  * only up, down, left and right: a border closed by pixels touching at corners holds. */
-void flood_fill(int x, int y, Color border);
+VESK_API void flood_fill(int x, int y, Color border);
 /* A fill pattern of eight rows, top to bottom, most significant bit leftmost: a set bit is
  * painted in color, a clear bit in the background colour. It becomes fill style 12 of the
  * drawing page and repeats on the window's 8-pixel grid. */
-void set_fill_pattern(const unsigned char rows[8], Color color);
+VESK_API void set_fill_pattern(const unsigned char rows[8], Color color);
 
 /* ---- Blocks of pixels ------------------------------------------------------------------------
  * An image is two 32-bit ints, width and height, then width x height 32-bit colours 0x00BBGGRR,
@@ -154,12 +231,12 @@ void set_fill_pattern(const unsigned char rows[8], Color color);
 enum { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
 /* Bytes get_image needs for the area; 0 (refused) for reversed corners or more than an unsigned
  * holds. */
-unsigned image_size(int left, int top, int right, int bottom);
+VESK_API unsigned image_size(int left, int top, int right, int bottom);
 /* Copies the drawing page's area into buffer; pixels outside the window read as 0. */
-void get_image(int left, int top, int right, int bottom, void* buffer);
+VESK_API void get_image(int left, int top, int right, int bottom, void* buffer);
 /* Puts an image with its top-left corner at (left, top): COPY_PUT copies, XOR_PUT, OR_PUT and
  * AND_PUT combine bitwise with the page, NOT_PUT copies the inverted image. */
-void put_image(int left, int top, const void* buffer, int operation);
+VESK_API void put_image(int left, int top, const void* buffer, int operation);
 
 /* Saves the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
  * to the window, of the shown page (or of the drawing page) as a 24-bit BMP file. The corners
@@ -179,8 +256,8 @@ void put_image(int left, int top, const void* buffer, int operation);
  * unless it has a three-letter suffix (a dot four bytes from its end) or is 256 bytes or longer.
  * A cancelled dialog gives false at once and touches nothing. Without a display no dialog can be
  * shown: the call says so on stderr and gives false. */
-bool save_image(const char* file_name, int x1, int y1, int x2, int y2, bool use_drawing_page,
-                WindowHandle window);
+VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
+                         bool use_drawing_page, WindowHandle window);
 
 /* Keyboard: every byte typed into the current window, oldest first. A character is one byte in
  * Windows-1252 (Enter 13, Backspace 8, Escape 27, Ctrl+C 3, e acute 0xE9); a special key is two
@@ -189,10 +266,10 @@ bool save_image(const char* file_name, int x1, int y1, int x2, int y2, bool use_
  * which console programs often include. Keys are kept until read, for as long as the window is
  * open. */
 /* True when a byte is queued; never waits. */
-bool key_waiting(void);
+VESK_API bool key_waiting(void);
 /* Takes the oldest byte (0 to 255), waiting for one if none is queued; -1 once the window has
  * been closed, also when it closes while the call waits. */
-int read_key(void);
+VESK_API int read_key(void);
 enum {
   SPECIAL_KEY_F1 = 59,
   SPECIAL_KEY_F2,
@@ -235,19 +312,19 @@ enum {
  * y untouched, when none is queued. A kind outside CLICK_MOVE to CLICK_MIDDLE_DOUBLE is refused
  * by each call that takes one: it does nothing (read_click returns false) and the window's last
  * error becomes -11. */
-bool read_click(int kind, int* x, int* y);
+VESK_API bool read_click(int kind, int* x, int* y);
 /* keep true: every new position of that kind goes behind those queued, in order. keep false
  * (the default): a new position replaces those queued, so the queue holds only the latest. */
-void keep_clicks(int kind, bool keep);
+VESK_API void keep_clicks(int kind, bool keep);
 /* Calls handler(x, y) for every new position of that kind, once it is queued and stored as the
  * mouse position; null removes the handler. The handler runs on the window's own thread while
  * that window's messages wait: keep it short, and never call the drawing operations (or any
  * other call of this header) from it. To draw in answer to a click, poll read_click from the
  * program instead. A handler just removed may still be finishing a call it had begun. */
-void set_click_handler(int kind, void (*handler)(int x, int y));
+VESK_API void set_click_handler(int kind, void (*handler)(int x, int y));
 /* Where the last mouse event of any kind was, in client pixels; (0, 0) before the first one and
  * after reset_drawing_state. Either pointer may be null. */
-void get_mouse_position(int* x, int* y);
+VESK_API void get_mouse_position(int* x, int* y);
 
 /* Prints the same area, page and window as save_image on one page, in a job named
  * "Windows Vesk". The printer is chosen in the print dialog, which the first time starts from the
@@ -261,9 +338,9 @@ void get_mouse_position(int* x, int* y);
  * Each window pixel becomes a sharp block (no smoothing). The page is locked only while the area
  * is copied. True when the job was handed to the printing system; false when the dialog was
  * cancelled, no printer was found or the job failed. */
-bool print_picture(const char* title_text, double width_inches, double left_inches,
-                   double top_inches, int x1, int y1, int x2, int y2, bool use_drawing_page,
-                   WindowHandle window);
+VESK_API bool print_picture(const char* title_text, double width_inches, double left_inches,
+                            double top_inches, int x1, int y1, int x2, int y2,
+                            bool use_drawing_page, WindowHandle window);
 
 #ifdef __cplusplus
 }

@@ -26,6 +26,40 @@ TEST_F(DrawingStateTest, PaletteConvertsOnlyZeroToFifteen) {
   for (const auto& c : cases) EXPECT_EQ(palette_rgb(c.color), c.rgb) << c.color;
 }
 
+// COLOR_RGB is a constant expression that programs may use in initializers and case labels.
+static_assert(COLOR_RGB(0x12, 0x34, 0x56) == 0x563412);
+
+TEST_F(DrawingStateTest, ColorRgbPutsRedGreenAndBlueWhereThePagesReadThem) {
+  const struct {
+    int red, green, blue;
+    Color color;            // what the macro gives, as get_pixel reads it back
+    raster::Pixel on_page;  // the page's 0x00RRGGBB pixel
+  } cases[] = {
+      {0x12, 0x34, 0x56, 0x563412, 0x123456u}, {255, 0, 0, 0x0000FF, 0xFF0000u},
+      {0, 255, 0, 0x00FF00, 0x00FF00u},        {0, 0, 255, 0xFF0000, 0x0000FFu},
+      {16, 0, 0, 0x000010, 0x100000u},          // first red outside the palette
+      {0x107, -1, 0x1FF, 0xFFFF07, 0x07FFFFu},  // only the low 8 bits of each count
+      {255, 255, 255, 0xFFFFFF, 0xFFFFFFu},
+  };
+  int x = 0;
+  for (const auto& c : cases) {
+    const Color color = COLOR_RGB(c.red, c.green, c.blue);
+    EXPECT_EQ(color, c.color) << c.red << "," << c.green << "," << c.blue;
+    put_pixel(x, 0, color);
+    EXPECT_EQ(page(0).bitmap().at(x, 0), c.on_page) << x;
+    EXPECT_EQ(get_pixel(x, 0), color) << x;
+    ++x;
+  }
+}
+
+TEST_F(DrawingStateTest, ColorRgbOfANearBlackRedIsAPaletteIndexUnlessBit24IsSet) {
+  put_pixel(0, 0, COLOR_RGB(1, 0, 0));              // palette entry 1, blue
+  put_pixel(1, 0, COLOR_RGB(1, 0, 0) | 0x1000000);  // the red (1, 0, 0) itself
+  EXPECT_EQ(page(0).bitmap().at(0, 0), 0x000080u);
+  EXPECT_EQ(page(0).bitmap().at(1, 0), 0x010000u);
+  EXPECT_EQ(get_pixel(1, 0), COLOR_RGB(1, 0, 0));
+}
+
 TEST_F(DrawingStateTest, BackColorIsStoredAsGivenAndSetOnEveryPage) {
   set_back_color(4);
   EXPECT_EQ(current().back_color, 4);
