@@ -8,14 +8,12 @@
 #include <iterator>
 
 #include "e2e/support/helpers.h"
+#include "support/files.h"
 
 namespace vesk::e2e {
 namespace {
 
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::file_bytes;
 
 class SaveDialog : public ::testing::Test {
  protected:
