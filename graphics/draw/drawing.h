@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "graphics/window/window_record.h"
+#include "platform/raster/color.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/page.h"
 #include "platform/raster/pen.h"
 #include "vesk/graphics.h"
 
@@ -16,6 +18,10 @@ extern std::array<std::int32_t, 16> palette;
 
 // 0 to 15 through the palette; any other value keeps its low 24 bits as 0x00BBGGRR.
 std::int32_t palette_rgb(Color color);
+// The same as a page attribute colour.
+inline raster::ColorRef page_color(Color color) {
+  return static_cast<raster::ColorRef>(palette_rgb(color));
+}
 
 // Rebuilds the pens of the current window's four pages from its colour, dash style and width.
 void apply_pen();
@@ -30,7 +36,11 @@ void refresh_area(raster::Rect* area);
 
 // Sets the text alignment of the record's justification and direction on its four pages.
 void apply_text_align(WindowRecord& record);
-inline constexpr std::array<unsigned, 3> horiz_align_flags{0, 6, 2};
-inline constexpr std::array<unsigned, 3> vert_align_flags{8, 24, 0};
+// The page alignment flags of each justification value: left, centre, right; and (in this
+// order) bottom, baseline, top.
+inline constexpr std::array<unsigned, 3> horiz_align_flags{raster::kAlignLeft, raster::kAlignCenter,
+                                                           raster::kAlignRight};
+inline constexpr std::array<unsigned, 3> vert_align_flags{
+    raster::kAlignBottom, raster::kAlignBaseline, raster::kAlignTop};
 
 }  // namespace vesk

@@ -25,13 +25,13 @@ using namespace vesk;
 extern "C" void select_fill(int pattern, Color color) {
   WindowRecord* record = lookup_window(nullptr);
   raster::Page& page = lock_drawing_page(nullptr);
-  const auto rgb = static_cast<raster::ColorRef>(palette_rgb(color));
+  const auto rgb = page_color(color);
   using raster::Brush;
   using raster::Hatch;
   Brush brush;
   switch (static_cast<unsigned>(pattern)) {
     case 0:
-      brush = Brush::solid(static_cast<raster::ColorRef>(palette_rgb(record->back_color)));
+      brush = Brush::solid(page_color(record->back_color));
       break;
     case 1:
       brush = Brush::solid(rgb);
@@ -84,13 +84,13 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
   WindowRecord* record = lookup_window(nullptr);
   raster::Page& page = lock_drawing_page(nullptr);
   const raster::Brush brush = page.brush();
-  page.set_text_color(static_cast<raster::ColorRef>(palette_rgb(record->fill_color)));
+  page.set_text_color(page_color(record->fill_color));
   // The rectangle fill leaves out its right column and bottom row, so both corners are included
   // by passing one more; saturated, so a bar at INT_MAX stays well defined.
   raster::Rect area{left, top, raster::saturate(std::int64_t{right} + 1),
                     raster::saturate(std::int64_t{bottom} + 1)};
   page.fill_rect(area, brush);
-  page.set_text_color(static_cast<raster::ColorRef>(palette_rgb(record->draw_color)));
+  page.set_text_color(page_color(record->draw_color));
   unlock_pages(nullptr);
   refresh_area(&area);
 }

@@ -67,8 +67,7 @@ extern "C" bool close_requested(void) {
 extern "C" void clear_window(void) {
   WindowRecord* record = lookup_window(nullptr);
   raster::Page& page = lock_drawing_page(nullptr);
-  page.bitmap().fill(
-      raster::pixel_from_colorref(static_cast<raster::ColorRef>(palette_rgb(record->back_color))));
+  page.bitmap().fill(raster::pixel_from_colorref(page_color(record->back_color)));
   unlock_pages(nullptr);
   refresh_area(nullptr);
 }
@@ -79,8 +78,7 @@ extern "C" void clear_view_area(void) {
   // The viewport in logical coordinates: its top-left corner is the origin.
   raster::Rect area{0, 0, raster::saturate(std::int64_t{record->view_right} - record->view_left),
                     raster::saturate(std::int64_t{record->view_bottom} - record->view_top)};
-  page.fill_rect(
-      area, raster::Brush::solid(static_cast<raster::ColorRef>(palette_rgb(record->back_color))));
+  page.fill_rect(area, raster::Brush::solid(page_color(record->back_color)));
   unlock_pages(nullptr);
   refresh_area(&area);
 }

@@ -16,10 +16,6 @@ constexpr std::array<std::int32_t, 16> kDefaultPalette{
     0x808080, 0xFF8080, 0x80FF80, 0xFFFF80, 0x8080FF, 0xFF80FF, 0x00FFFF, 0xFFFFFF,
 };
 
-raster::ColorRef page_color(Color color) {
-  return static_cast<raster::ColorRef>(palette_rgb(color));
-}
-
 }  // namespace
 
 std::int32_t palette_rgb(Color color) {

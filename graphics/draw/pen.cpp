@@ -57,7 +57,7 @@ raster::DashArray& dashes_from_bits(raster::DashArray& out) {
 void apply_pen() {
   WindowRecord* record = lookup_window(nullptr);
   raster::Pen pen;
-  pen.color = static_cast<raster::ColorRef>(palette_rgb(record->draw_color));
+  pen.color = page_color(record->draw_color);
   pen.width = record->pen_width;
   if (record->dash_style >= 0 && record->dash_style <= 3) {
     pen.dashes = kStyleDashes[static_cast<std::size_t>(record->dash_style)];
@@ -76,7 +76,7 @@ extern "C" void set_draw_color(Color color) {
   using namespace vesk;
   WindowRecord* record = lookup_window(nullptr);
   record->draw_color = color;
-  const auto rgb = static_cast<raster::ColorRef>(palette_rgb(color));
+  const auto rgb = page_color(color);
   lock_page_mutex(*record);
   for (auto& page : record->page_dc) page->set_text_color(rgb);
   record->page_mutex->unlock();

@@ -32,7 +32,7 @@ bool valid_area(int left, int top, int right, int bottom) {
 extern "C" void put_pixel(int x, int y, Color color) {
   lookup_window(nullptr);
   raster::Page& page = lock_drawing_page(nullptr);
-  raster::put_pixel(page, {x, y}, static_cast<raster::ColorRef>(palette_rgb(color)));
+  raster::put_pixel(page, {x, y}, page_color(color));
   unlock_pages(nullptr);
   raster::Rect area{x, y, raster::saturate(std::int64_t{x} + 1),
                     raster::saturate(std::int64_t{y} + 1)};

@@ -29,9 +29,9 @@ std::int64_t pen_margin(const WindowRecord& record) {
 template <class Draw>
 void with_fill_brush(const WindowRecord& record, raster::Page& page, Draw draw) {
   const raster::Brush brush = page.brush();
-  page.set_text_color(static_cast<raster::ColorRef>(palette_rgb(record.fill_color)));
+  page.set_text_color(page_color(record.fill_color));
   draw(brush);
-  page.set_text_color(static_cast<raster::ColorRef>(palette_rgb(record.draw_color)));
+  page.set_text_color(page_color(record.draw_color));
 }
 
 std::vector<raster::Point> point_list(int count, const int* points) {
@@ -150,7 +150,7 @@ extern "C" void flood_fill(int x, int y, Color border) {
   WindowRecord* record = lookup_window(nullptr);
   raster::Page& page = lock_drawing_page(nullptr);
   with_fill_brush(*record, page, [&](const raster::Brush& brush) {
-    raster::flood_fill(page, {x, y}, static_cast<raster::ColorRef>(palette_rgb(border)), brush);
+    raster::flood_fill(page, {x, y}, page_color(border), brush);
   });
   unlock_pages(nullptr);
   // The filled area is known only to the fill; the whole window is asked for.

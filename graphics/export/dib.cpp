@@ -10,10 +10,6 @@ void put16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
   p[1] = static_cast<std::uint8_t>(v >> 8);
 }
-void put32(std::uint8_t* p, std::uint32_t v) {
-  put16(p, v & 0xFFFF);
-  put16(p + 2, v >> 16);
-}
 std::uint32_t get16(const std::uint8_t* p) {
   return p[0] | (std::uint32_t{p[1]} << 8);
 }
@@ -36,6 +32,11 @@ void store_header(const BitmapInfoHeader& h, std::uint8_t* p) {
 }
 
 }  // namespace
+
+void put32(std::uint8_t* p, std::uint32_t v) {
+  put16(p, v & 0xFFFF);
+  put16(p + 2, v >> 16);
+}
 
 std::uint16_t dib_bit_count(int planes_times_bits) {
   if (planes_times_bits <= 1) return 1;

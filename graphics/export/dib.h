@@ -27,6 +27,9 @@ struct BitmapInfoHeader {
 inline constexpr std::uint32_t kFileHeaderBytes = 14;
 inline constexpr std::uint32_t kInfoHeaderBytes = 40;
 
+// Stores `v` at `p` as bitmap files hold numbers: four bytes, least significant first.
+void put32(std::uint8_t* p, std::uint32_t v);
+
 // The bit count a bitmap of planes x bits per pixel is written with: 1, 4, 8 or 24.
 std::uint16_t dib_bit_count(int planes_times_bits);
 std::uint32_t dib_color_count(const BitmapInfoHeader& header);

@@ -84,9 +84,6 @@ bool write_dib_file(const std::optional<std::vector<std::uint8_t>>& block,
   if (block->size() < n) return fail(EINVAL);
 
   std::uint8_t file_header[kFileHeaderBytes] = {'B', 'M'};
-  const auto put32 = [](std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
   put32(file_header + 2, static_cast<std::uint32_t>(n + kFileHeaderBytes));
   put32(file_header + 10, kFileHeaderBytes + kInfoHeaderBytes + palette_bytes);
   std::vector<std::uint8_t> info(block->begin(), block->begin() + kInfoHeaderBytes);

@@ -21,6 +21,11 @@ class Bitmap {
   int height() const { return height_; }
   Rect bounds() const { return {0, 0, width_, height_}; }
   bool empty() const { return pixels_.empty(); }
+  // Whether `area` is empty or lies inside the bitmap: what writers of raw pixels expect.
+  bool holds(const Rect& area) const {
+    return area.empty() ||
+           (area.left >= 0 && area.top >= 0 && area.right <= width_ && area.bottom <= height_);
+  }
 
   Pixel* scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const Pixel* scanline(int y) const {

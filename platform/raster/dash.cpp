@@ -1,10 +1,11 @@
 #include "platform/raster/dash.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace vesk::raster {
 
-DashPattern::DashPattern(const DashArray& dashes, std::int64_t join_gap) {
+DashPattern::DashPattern(const DashArray& dashes, std::int64_t join_gap) : join_gap_(join_gap) {
   const int count = std::clamp(dashes.count, 0, 16) / 2 * 2;
   // Lines are drawn one by one, each building its pattern: settle the common solid pens (every
   // gap closed by the caps) before anything else.
@@ -30,6 +31,7 @@ DashPattern::DashPattern(const DashArray& dashes, std::int64_t join_gap) {
 }
 
 DashRuns::DashRuns(const DashPattern& pattern, std::int64_t position) {
+  assert(!pattern.solid());
   const std::int64_t period = pattern.period();
   std::int64_t done = 0;  // positions of the period given to runs so far
   for (const DashPattern::Span& span : pattern) {

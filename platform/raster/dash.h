@@ -25,6 +25,8 @@ class DashPattern {
   DashPattern(const DashArray& dashes, std::int64_t join_gap);
 
   bool solid() const { return solid_; }
+  // The gap up to which dashes were merged: what the pattern was built for.
+  std::int64_t join_gap() const { return join_gap_; }
   std::int64_t period() const { return period_; }
   // The merged dashes of one period, in order; the first starts at 0.
   const Span* begin() const { return spans_.data(); }
@@ -32,6 +34,7 @@ class DashPattern {
 
  private:
   bool solid_ = true;
+  std::int64_t join_gap_ = 0;
   std::int64_t period_ = 1;
   std::array<Span, 8> spans_;  // the first count_ are set
   int count_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/raster/ellipse.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -64,7 +65,9 @@ VisibleRows visible_rows(const Rect& drawable, Point64 centre, std::int64_t ry) 
 }  // namespace
 
 EllipseShape::EllipseShape(std::int64_t rx, std::int64_t ry)
-    : rx_(rx), ry_(ry), rx2_(U128(rx) * U128(rx)), ry2_(U128(ry) * U128(ry)) {}
+    : rx_(rx), ry_(ry), rx2_(U128(rx) * U128(rx)), ry2_(U128(ry) * U128(ry)) {
+  assert(rx >= 0 && ry >= 0);
+}
 
 namespace {
 

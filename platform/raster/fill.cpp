@@ -1,6 +1,7 @@
 #include "platform/raster/fill.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -51,6 +52,7 @@ Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one
 }
 
 void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
+  assert(bitmap.holds(area));
   const auto width = static_cast<std::size_t>(area.width());
   if (width == static_cast<std::size_t>(bitmap.width())) {  // whole rows: one run
     fill_span(bitmap.scanline(area.top), width * static_cast<std::size_t>(area.height()), color);
@@ -61,6 +63,7 @@ void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
 }
 
 void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
+  assert(bitmap.holds(area));
   if (std::all_of(tile.begin(), tile.end(), [&](Pixel p) { return p == tile[0]; })) {
     fill_solid(bitmap, area, tile[0]);
     return;

@@ -1,5 +1,6 @@
 #include "platform/raster/glyph_cache.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace vesk::raster {
@@ -15,6 +16,7 @@ GlyphCache& GlyphCache::operator=(GlyphCache&&) noexcept = default;
 GlyphCache::~GlyphCache() = default;
 
 void GlyphCache::use(const Font& font, Pixel ink, Pixel background) {
+  assert(font.glyphs != nullptr);
   if (!state_) state_ = std::make_unique<State>();
   State& s = *state_;
   if (s.generation != 0 && s.glyphs == font.glyphs && s.ink == ink && s.background == background) {

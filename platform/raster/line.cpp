@@ -1,6 +1,7 @@
 #include "platform/raster/line.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 
@@ -233,6 +234,7 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
 
 void draw_thin_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color,
                     const DashPattern& dashes) {
+  assert(dashes.join_gap() == 1 && bitmap.holds(drawable));
   const LineRaster line(a, b);
   if (const auto range = line.visible(widen(drawable))) line.draw(bitmap, *range, color, dashes);
 }

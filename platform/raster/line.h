@@ -55,14 +55,15 @@ class LineRaster {
   std::int64_t bias_ = 0;    // -1 rounds halves down, 0 up (in minor steps)
 };
 
-// One-pixel pen: both end points included; dashes follow `dashes` (built with join gap 1).
+// One-pixel pen: both end points included; dashes follow `dashes`, which must be built with join
+// gap 1. `drawable` must lie inside the bitmap.
 void draw_thin_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color,
                     const DashPattern& dashes);
 
 // Pen of `width` > 1: every dash is a rectangle `width` wide around the line, reaching width / 2
 // beyond both ends of the dash (square caps). A pixel is painted when its centre lies inside;
 // centres on a left or top edge count, those on a right or bottom edge do not. `dashes` must be
-// built with join gap `width`.
+// built with join gap `width`, and `drawable` must lie inside the bitmap.
 void draw_wide_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, std::int64_t width,
                     Pixel color, const DashPattern& dashes);
 

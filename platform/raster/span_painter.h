@@ -3,6 +3,7 @@
 // Internal: what the shape fills need of a page: the writable area and a brush turned into
 // pixels for runs of a row.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,7 @@ class SpanPainter {
   // Paints x0 <= x <= x1 of row y; the run must lie inside the bitmap.
   void paint(Bitmap& bitmap, int y, std::int64_t x0, std::int64_t x1) const {
     if (x1 < x0) return;
+    assert(y >= 0 && y < bitmap.height() && x0 >= 0 && x1 < bitmap.width());
     if (solid_) {
       fill_span(bitmap.scanline(y) + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
     } else {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,8 @@ namespace {
 // One instance per move count keeps the loop free of per-row tests.
 template <int kMoves>
 void copy_rows(Pixel* out, std::ptrdiff_t stride, const Pixel* glyph, int rows, int count) {
+  assert(count >= 4 && count > 4 * (kMoves - 1) && count <= 4 * kMoves);
+  assert(rows >= 0 && rows <= Font::height);
   // Row r by index, so that no pointer is formed past the last row.
   const auto copy_row = [&](int r) {
     Pixel* to = out + r * stride;
@@ -31,9 +34,12 @@ void copy_rows(Pixel* out, std::ptrdiff_t stride, const Pixel* glyph, int rows, 
 }
 
 // One character cell (advance x Font::height, top-left at `cell`) cut to `clip`, from the
-// glyph's pixels (16 x 16); columns past the 16 of a glyph row are background.
+// glyph's pixels (16 x 16); columns past the 16 of a glyph row are background. `clip` must lie
+// inside the bitmap.
 void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, int advance, const Pixel* glyph,
                Pixel background) {
+  assert(clip.left >= 0 && clip.top >= 0 && clip.right <= bitmap.width() &&
+         clip.bottom <= bitmap.height());
   const std::int64_t left = std::max(cell.x, clip.left);
   const std::int64_t right = std::min(cell.x + advance, clip.right);
   const std::int64_t top = std::max(cell.y, clip.top);
@@ -76,8 +82,7 @@ void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, int advance, co
 void Page::text_out(Point logical, std::string_view text) {
   const Rect clip = drawable();
   if (font_.glyphs == nullptr || text.empty() || clip.empty()) return;
-  std::int64_t width = 0;
-  for (const char c : text) width += font_.glyph(static_cast<unsigned char>(c)).advance;
+  const std::int64_t width = font_.text_width(text);
 
   // The alignment flags place the box around the reference point; the current position is
   // neither read nor moved, whatever else the flag word holds.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -108,6 +109,7 @@ class WideLine {
 
 void draw_wide_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, std::int64_t width,
                     Pixel color, const DashPattern& dashes) {
+  assert(dashes.join_gap() == width && bitmap.holds(drawable));
   const WideLine line(a, b, width);
   if (dashes.solid()) {
     line.dash(0, line.length()).fill(bitmap, drawable, color);

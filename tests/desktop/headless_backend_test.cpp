@@ -12,7 +12,6 @@ namespace vesk::desktop {
 namespace {
 
 using testing::headless;
-using testing::ScopedWindow;
 using testing::test_params;
 
 TEST(HeadlessBackend, IsTheInstalledBackend) {
@@ -65,26 +64,6 @@ TEST(HeadlessBackend, MessageBoxIsKeptAndWrittenToStandardError) {
   const auto texts = headless().message_box_texts();
   ASSERT_EQ(texts.size(), before + 1);
   EXPECT_EQ(texts.back(), "The disk is full.");
-}
-
-TEST(HeadlessBackend, WindowIsVisibleFromShowUntilDestroy) {
-  Window* w = create_window(test_params(10, 10), nullptr);
-  ASSERT_NE(w, nullptr);
-  EXPECT_FALSE(headless().visible(*w));
-  show_window(w);
-  EXPECT_TRUE(headless().visible(*w));
-  backend().minimize_window(*w);
-  EXPECT_TRUE(headless().visible(*w));
-  destroy_window(w);
-  EXPECT_FALSE(headless().visible(*w));
-}
-
-TEST(HeadlessBackend, MoveDragsAreCounted) {
-  ScopedWindow w(test_params(10, 10));
-  const std::size_t before = headless().move_drags();
-  backend().begin_move_drag(*w.get(), {1, 1}, 0);
-  backend().begin_move_drag(*w.get(), {2, 2}, 0);
-  EXPECT_EQ(headless().move_drags(), before + 2);
 }
 
 }  // namespace

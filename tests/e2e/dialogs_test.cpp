@@ -13,8 +13,7 @@ class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     VESK_REQUIRE_DISPLAY();
-    ASSERT_EQ(probe_.next_line(), "ready");
-    window_ = wait_for_window(probe_.pid(), kPatience, "^Dialogs$");
+    window_ = ready_window(probe_, "^Dialogs$", false);
     ASSERT_TRUE(window_);
   }
 
@@ -25,13 +24,7 @@ class Dialogs : public ::testing::Test {
   // Asks for a file name: the save dialog, active, once it is shown.
   std::optional<WindowId> open_save_dialog(std::size_t max_length) {
     EXPECT_TRUE(probe_.process().send("ask " + std::to_string(max_length)));
-    // A new dialog each time; the one before may still be on its way out.
-    const auto dialog = wait_for_window(probe_.pid(), kPatience, "^Save As$", dialogs_);
-    EXPECT_TRUE(dialog) << "no save dialog";
-    if (!dialog) return dialog;
-    dialogs_.push_back(*dialog);
-    EXPECT_TRUE(activate(*dialog));
-    return dialog;
+    return next_save_dialog(probe_, dialogs_);
   }
 
   // Types into the active window at a person's pace: the dialog drops an Enter that comes on

@@ -17,10 +17,8 @@ class InputReading : public ::testing::Test {
  protected:
   void SetUp() override {
     VESK_REQUIRE_DISPLAY();
-    ASSERT_EQ(reader_.next_line(), "ready");
-    window_ = wait_for_window(reader_.pid(), kPatience, "^Reading$");
+    window_ = ready_window(reader_, "^Reading$");
     ASSERT_TRUE(window_);
-    ASSERT_TRUE(activate(*window_));
     const auto corner = reader_.point("point client");
     ASSERT_TRUE(corner);
     client_ = *corner;
@@ -132,8 +130,7 @@ TEST_F(InputReading, AHandlerSeesItsOwnPositionAlreadyQueued) {
 TEST(InputReadingClose, TheCloseButtonEndsAProgramWaitingForAKey) {
   VESK_REQUIRE_DISPLAY();
   Helper reader = start_reader("Waiting", true);
-  ASSERT_EQ(reader.next_line(), "ready");
-  ASSERT_TRUE(wait_for_window(reader.pid(), kPatience, "^Waiting$"));
+  ASSERT_TRUE(ready_window(reader, "^Waiting$", false));
   const auto button = reader.point("point close");
   ASSERT_TRUE(button);
   ASSERT_TRUE(reader.process().send("keys 1"));

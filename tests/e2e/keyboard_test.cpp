@@ -13,10 +13,7 @@ class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {
     VESK_REQUIRE_DISPLAY();
-    ASSERT_EQ(probe_.next_line(), "ready");
-    const auto window = wait_for_window(probe_.pid(), kPatience, "^Keys$");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(activate(*window));
+    ASSERT_TRUE(ready_window(probe_, "^Keys$"));
   }
 
   // The key and character messages that typing `keys` (xdotool's names) gives, up to the

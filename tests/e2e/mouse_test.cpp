@@ -16,10 +16,7 @@ class Mouse : public ::testing::Test {
  protected:
   void SetUp() override {
     VESK_REQUIRE_DISPLAY();
-    ASSERT_EQ(probe_.next_line(), "ready");
-    const auto window = wait_for_window(probe_.pid(), kPatience, "^Mouse$");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(activate(*window));
+    ASSERT_TRUE(ready_window(probe_, "^Mouse$"));
     const auto corner = probe_.point("point client");
     ASSERT_TRUE(corner);
     client_ = *corner;
@@ -120,8 +117,7 @@ TEST(MouseOnANewWindow, FirstMoveIntoTheClientAreaIsReported) {
   VESK_REQUIRE_DISPLAY();
   ASSERT_TRUE(xdotool({"mousemove", "400", "60"}));  // where the header bar will be
   Helper probe = start_probe("Appearing", 40, 40);
-  ASSERT_EQ(probe.next_line(), "ready");
-  ASSERT_TRUE(wait_for_window(probe.pid(), kPatience, "^Appearing$"));
+  ASSERT_TRUE(ready_window(probe, "^Appearing$", false));
   const auto client = probe.point("point client");
   ASSERT_TRUE(client);
   ASSERT_TRUE(

@@ -3,9 +3,12 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/image_match.h"
+#include "support/pixel_compare.h"
 
 namespace vesk::e2e {
 namespace {
+
+using test::same_pixels;
 
 class Repaint : public ::testing::Test {
  protected:
@@ -29,11 +32,6 @@ class Repaint : public ::testing::Test {
   Helper scribe_ = start_scribe();
   int saves_ = 0;
 };
-
-bool same_pixels(const raster::Bitmap& a, const raster::Bitmap& b) {
-  return a.width() == b.width() && a.height() == b.height() &&
-         std::equal(a.data(), a.data() + a.width() * a.height(), b.data());
-}
 
 TEST_F(Repaint, DrawingAfterTheWindowIsShownAppearsOnTheScreen) {
   ASSERT_EQ(scribe_.ask("open 640 480 40 40 0 Scribble"), "opened 0");

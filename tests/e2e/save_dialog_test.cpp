@@ -8,14 +8,12 @@
 #include <iterator>
 
 #include "e2e/support/helpers.h"
+#include "support/files.h"
 
 namespace vesk::e2e {
 namespace {
 
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::file_bytes;
 
 class SaveDialog : public ::testing::Test {
  protected:
@@ -36,12 +34,7 @@ class SaveDialog : public ::testing::Test {
     EXPECT_TRUE(xdotool({"key", "F10"}));
     EXPECT_TRUE(eventually([&] { return scribe_.ask("menu", true) != "menu none"; }, kPatience));
     EXPECT_TRUE(xdotool({"key", "--delay", "100", "Down", "Down", "Return"}));
-    const auto dialog = wait_for_window(scribe_.pid(), kPatience, "^Save As$", dialogs_);
-    EXPECT_TRUE(dialog) << "no save dialog";
-    if (!dialog) return dialog;
-    dialogs_.push_back(*dialog);
-    EXPECT_TRUE(activate(*dialog));
-    return dialog;
+    return next_save_dialog(scribe_, dialogs_);
   }
 
   // Types a name into the dialog until the dialog has it (keys typed while the focus is still

@@ -19,10 +19,8 @@ class SystemMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     VESK_REQUIRE_DISPLAY();
-    ASSERT_EQ(probe_.next_line(), "ready");
-    window_ = wait_for_window(probe_.pid(), kPatience, "^Probe$");
+    window_ = ready_window(probe_, "^Probe$");
     ASSERT_TRUE(window_);
-    ASSERT_TRUE(activate(*window_));
   }
 
   // The entries of the menu once it is shown; "none" if it never is.

@@ -10,16 +10,12 @@
 #include <thread>
 
 #include "e2e/support/helpers.h"
+#include "support/process_usage.h"
 
 namespace vesk::e2e {
 namespace {
 
-std::int64_t resident_bytes(pid_t pid) {
-  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
-  std::int64_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
+using test::resident_bytes;
 
 // An X server of the test's own, which it may stop; stopped by its process id at the end.
 class PrivateServer {

@@ -25,16 +25,12 @@
 
 #include "graphics/export/dib.h"
 #include "graphics/export/replace_target.h"
+#include "support/files.h"
 
 namespace vesk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void put_file(const std::string& path, const std::string& bytes, mode_t mode) {
   { std::ofstream(path, std::ios::binary) << bytes; }

@@ -16,7 +16,6 @@ class LineTextTest : public LibraryTest {
     open_graph_window(200, 120, "lines", 0, 0, false, false);
     wait_painted();
   }
-  static raster::Rect region() { return current().window_handle->update_region(); }
 };
 
 TEST_F(LineTextTest, RepaintRequestsAreTheEndPointsBoundingBox) {

@@ -14,6 +14,7 @@
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/printing/printing.h"
+#include "support/files.h"
 #include "support/library_fixture.h"
 #include "support/pdf_tools.h"
 #include "vesk/graphics.h"
@@ -104,8 +105,7 @@ TEST_F(PrintPictureTest, PictureIsTwoInchesWideUnderTheTitleWithCrispPixels) {
 
   EXPECT_NE(pdf_text(answer.name).find("Morrow"), std::string::npos);
   // Viewers are told not to smooth the picture either.
-  std::ifstream file(answer.name, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = file_bytes(answer.name);
   EXPECT_NE(bytes.find("/Interpolate false"), std::string::npos);
   EXPECT_EQ(bytes.find("/Interpolate true"), std::string::npos);
   // Title at 0.75 inch, picture 0.25 inch lower: 1 inch below the printable area's top edge,

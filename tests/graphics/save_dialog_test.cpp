@@ -18,7 +18,9 @@
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "support/bmp_reader.h"
+#include "support/files.h"
 #include "support/library_fixture.h"
+#include "support/pixel_compare.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {
@@ -28,19 +30,6 @@ using namespace std::chrono_literals;
 
 desktop::HeadlessBackend& headless() {
   return *desktop::headless_backend();
-}
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool same_pixels(const raster::Bitmap& a, const raster::Bitmap& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.at(x, y) != b.at(x, y)) return false;
-  return true;
 }
 
 template <class Condition>

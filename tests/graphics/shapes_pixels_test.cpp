@@ -23,7 +23,6 @@ class ShapesPixelsTest : public LibraryTest {
     open_graph_window(80, 60, "shapes", 0, 0, false, false);
     wait_painted();
   }
-  static raster::Rect region() { return current().window_handle->update_region(); }
   static const raster::Bitmap& bits() { return page(0).bitmap(); }
 };
 

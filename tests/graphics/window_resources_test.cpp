@@ -16,6 +16,7 @@
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "support/library_fixture.h"
+#include "support/process_usage.h"
 #include "vesk/graphics.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -31,26 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::size_t entries_in(const char* folder) {
-  std::size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    ++n;
-  }
-  return n;
-}
-std::size_t thread_count() {
-  return entries_in("/proc/self/task");
-}
-std::size_t fd_count() {
-  return entries_in("/proc/self/fd");
-}
-std::int64_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::int64_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
 std::int64_t heap_in_use() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<std::int64_t>(info.uordblks + info.hblkhd);

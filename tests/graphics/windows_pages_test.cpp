@@ -14,7 +14,6 @@ namespace {
 
 class WindowsPagesTest : public LibraryTest {
  protected:
-  static raster::Rect region() { return current().window_handle->update_region(); }
   static std::size_t presents() {
     return desktop::headless_backend()->presents(*current().window_handle);
   }

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "platform/raster/page.h"
+#include "support/raster_pages.h"
 
 namespace vesk::raster {
 namespace {
+
+using test::black_page;
+using test::dashed_pen;
 
 constexpr Pixel kInk = 0xFFFFFF;
 
@@ -21,20 +25,6 @@ std::string cycle(const std::string& unit, std::size_t length) {
   std::string out;
   while (out.size() < length) out += unit;
   return out.substr(0, length);
-}
-
-Pen dashed(std::vector<int> entries) {
-  Pen pen;
-  pen.dashes.count = static_cast<int>(entries.size());
-  pen.dashes.entries = {};
-  for (std::size_t i = 0; i < entries.size(); ++i) pen.dashes.entries[i] = entries[i];
-  return pen;
-}
-
-Page black_page(int w, int h) {
-  Page page(w, h);
-  page.bitmap().fill(0);
-  return page;
 }
 
 // A line of 32 pixels and how to read its pixels back in drawing order ('#' drawn).
@@ -115,7 +105,7 @@ TEST(DashRule, EveryArrayInEveryDirection) {
     for (const Direction& d : directions()) {
       SCOPED_TRACE(::testing::Message()
                    << "array " << ::testing::PrintToString(c.entries) << ", " << d.name);
-      EXPECT_EQ(draw_and_read(dashed(c.entries), d), cycle(c.unit, 32));
+      EXPECT_EQ(draw_and_read(dashed_pen(c.entries), d), cycle(c.unit, 32));
     }
   }
 }
@@ -128,7 +118,7 @@ TEST(DashRule, PatternCutAtEveryLength) {
     for (int n = 1; n <= 32; ++n) {
       SCOPED_TRACE(::testing::Message() << "pixels " << n);
       Page page = black_page(32, 1);
-      page.select_pen(dashed(entries));
+      page.select_pen(dashed_pen(entries));
       page.move_to({0, 0});
       page.line_to({n - 1, 0});
       std::string seen;
@@ -140,7 +130,7 @@ TEST(DashRule, PatternCutAtEveryLength) {
 
 TEST(DashRule, RestartsAtEachLine) {
   Page page = black_page(32, 32);
-  page.select_pen(dashed({3, 4}));
+  page.select_pen(dashed_pen({3, 4}));
   page.move_to({0, 0});
   page.line_to({9, 0});  // ends in the second dash
   page.line_to({9, 20});
@@ -203,7 +193,7 @@ TEST(DashRule, PhaseOfClippedStart) {
       const long long from = reversed ? std::min<long long>(31LL - c.start, INT_MAX) : c.start;
       const long long skipped = reversed ? from - 31 : -from;  // positions before the page
       Page page = black_page(32, 1);
-      page.select_pen(dashed(c.entries));
+      page.select_pen(dashed_pen(c.entries));
       page.move_to({static_cast<int>(from), 0});
       page.line_to({reversed ? 0 : 31, 0});
       std::string seen;

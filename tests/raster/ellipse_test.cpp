@@ -13,9 +13,12 @@
 #include "platform/raster/ellipse.h"
 #include "platform/raster/shapes.h"
 #include "support/raster_art.h"
+#include "support/raster_pages.h"
 
 namespace vesk::raster {
 namespace {
+
+using test::black_page;
 
 using test::ascii_art;
 using Offsets = std::set<std::pair<std::int64_t, std::int64_t>>;
@@ -89,12 +92,6 @@ Offsets set_pixels(const Bitmap& b, Point centre, Pixel color) {
     for (int x = 0; x < b.width(); ++x)
       if (b.at(x, y) == color) out.insert({x - centre.x, y - centre.y});
   return out;
-}
-
-Page black_page(int w, int h) {
-  Page page(w, h);
-  page.select_pen(Pen{1, 0xFFFFFF, {}});
-  return page;
 }
 
 TEST(Ellipse, CirclesAreTheMidpointAlgorithmsPixels) {

@@ -11,28 +11,17 @@
 #include "platform/raster/page.h"
 #include "support/line_reference.h"
 #include "support/raster_art.h"
+#include "support/raster_pages.h"
 
 namespace vesk::raster {
 namespace {
 
 using test::ascii_art;
+using test::black_page;
+using test::dashed_pen;
 using test::RefPoint;
 
 constexpr Pixel kInk = 0xFFFFFF;
-
-Page black_page(int w, int h) {
-  Page page(w, h);
-  page.bitmap().fill(0);
-  return page;
-}
-
-Pen dashed(const std::vector<int>& entries) {
-  Pen pen;
-  pen.dashes.count = static_cast<int>(entries.size());
-  pen.dashes.entries = {};
-  for (std::size_t i = 0; i < entries.size(); ++i) pen.dashes.entries[i] = entries[i];
-  return pen;
-}
 
 void draw(Page& page, Point from, Point to) {
   page.move_to(from);
@@ -228,7 +217,7 @@ TEST(Line, RandomClippedLinesMatchReference) {
     Page page = black_page(kSize, kSize);
     page.set_origin(origin);
     page.set_clip(clip);
-    page.select_pen(dashed(dashes));
+    page.select_pen(dashed_pen(dashes));
     draw(page, a, b);
     const RefPoint wa{a.x + origin.x, a.y + origin.y}, wb{b.x + origin.x, b.y + origin.y};
     const Bitmap expected = reference_page(kSize, kSize, wa, wb, dashes, clip);
@@ -237,7 +226,7 @@ TEST(Line, RandomClippedLinesMatchReference) {
 
     Page canvas = black_page(kSize + 2 * kMargin, kSize + 2 * kMargin);
     canvas.set_origin({origin.x + kMargin, origin.y + kMargin});
-    canvas.select_pen(dashed(dashes));
+    canvas.select_pen(dashed_pen(dashes));
     draw(canvas, a, b);
     const Rect area = clip ? page.bitmap().bounds().intersected(*clip) : page.bitmap().bounds();
     for (int y = area.top; y < area.bottom; ++y) {
@@ -269,7 +258,7 @@ TEST(Line, LongLinesMatchReference) {
                  << "line " << n << ": " << a << " to " << b << ", origin " << origin);
     Page page = black_page(kW, kH);
     page.set_origin(origin);
-    page.select_pen(dashed(dashes));
+    page.select_pen(dashed_pen(dashes));
     draw(page, a, b);
 
     Bitmap expected(kW, kH);
@@ -329,7 +318,7 @@ TEST(Line, ExtremeCoordinatesDrawExactlyWhatFallsInside) {
     Page page = black_page(40, 40);
     page.set_origin(c.origin);
     page.set_clip(c.clip);
-    page.select_pen(dashed(c.dashes));
+    page.select_pen(dashed_pen(c.dashes));
     draw(page, c.from, c.to);
     const RefPoint a{std::int64_t{c.from.x} + c.origin.x, std::int64_t{c.from.y} + c.origin.y};
     const RefPoint b{std::int64_t{c.to.x} + c.origin.x, std::int64_t{c.to.y} + c.origin.y};
@@ -356,7 +345,7 @@ TEST(Line, RandomExtremeLinesThroughThePage) {
     const std::vector<int>& dashes = arrays[static_cast<std::size_t>(n) % arrays.size()];
     SCOPED_TRACE(::testing::Message() << "line " << n << ": " << far << " and " << on);
     Page page = black_page(32, 32);
-    page.select_pen(dashed(dashes));
+    page.select_pen(dashed_pen(dashes));
     draw(page, outward ? on : far, outward ? far : on);
     const RefPoint rf{far.x, far.y}, ro{on.x, on.y};
     const Bitmap expected =

@@ -7,22 +7,18 @@
 
 #include "platform/raster/shapes.h"
 #include "support/raster_art.h"
+#include "support/raster_pages.h"
 
 namespace vesk::raster {
 namespace {
 
 using test::ascii_art;
+using test::black_page;
 
 constexpr ColorRef kRed = 0x000080;
 constexpr Pixel kRedPixel = 0x800000;
 constexpr Pixel kWhite = 0xFFFFFF;
 const std::map<Pixel, char> kLegend = {{kWhite, '#'}, {kRedPixel, 'o'}, {0, '.'}};
-
-Page page_with_pen(int w, int h) {
-  Page page(w, h);
-  page.select_pen(Pen{1, 0xFFFFFF, {}});
-  return page;
-}
 
 struct Case {
   const char* name;
@@ -70,7 +66,7 @@ TEST(Polygon, EvenOddInsideAndOutline) {
     const auto& rows = std::string_view(c.art);
     const int w = static_cast<int>(rows.find('\n'));
     const int h = static_cast<int>(std::count(rows.begin(), rows.end(), '\n'));
-    Page page = page_with_pen(w, h);
+    Page page = black_page(w, h);
     fill_polygon(page, c.points, Brush::solid(kRed));
     EXPECT_EQ(ascii_art(page.bitmap(), {0, 0, w, h}, kLegend), c.art) << c.name;
   }

@@ -14,28 +14,16 @@
 
 #include "platform/raster/page.h"
 #include "support/raster_art.h"
+#include "support/raster_pages.h"
 
 namespace vesk::raster {
 namespace {
 
 using test::ascii_art;
+using test::black_page;
+using test::dashed_pen;
 
 constexpr Pixel kInk = 0xFFFFFF;
-
-Page black_page(int w, int h) {
-  Page page(w, h);
-  page.bitmap().fill(0);
-  return page;
-}
-
-Pen wide(int width, const std::vector<int>& entries = {16, 0}) {
-  Pen pen;
-  pen.width = width;
-  pen.dashes.count = static_cast<int>(entries.size());
-  pen.dashes.entries = {};
-  for (std::size_t i = 0; i < entries.size(); ++i) pen.dashes.entries[i] = entries[i];
-  return pen;
-}
 
 std::string draw_art(const Pen& pen, Point from, Point to, Rect area, int w = 16, int h = 12) {
   Page page = black_page(w, h);
@@ -56,8 +44,8 @@ TEST(WideLine, OddWidthSquareCaps) {
       "....########....\n"
       "................\n"
       "................\n";
-  EXPECT_EQ(draw_art(wide(3), {5, 5}, {10, 5}, {0, 0, 16, 9}), expected);
-  EXPECT_EQ(draw_art(wide(3), {10, 5}, {5, 5}, {0, 0, 16, 9}), expected);
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 3), {5, 5}, {10, 5}, {0, 0, 16, 9}), expected);
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 3), {10, 5}, {5, 5}, {0, 0, 16, 9}), expected);
 }
 
 TEST(WideLine, EvenWidthLeansLeftAndUp) {
@@ -69,12 +57,12 @@ TEST(WideLine, EvenWidthLeansLeftAndUp) {
       "....#######.\n"
       "....#######.\n"
       "............\n";
-  EXPECT_EQ(draw_art(wide(2), {5, 5}, {10, 5}, {0, 0, 12, 7}), expected);
-  EXPECT_EQ(draw_art(wide(2), {10, 5}, {5, 5}, {0, 0, 12, 7}), expected);
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 2), {5, 5}, {10, 5}, {0, 0, 12, 7}), expected);
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 2), {10, 5}, {5, 5}, {0, 0, 12, 7}), expected);
 }
 
 TEST(WideLine, Vertical) {
-  EXPECT_EQ(draw_art(wide(3), {5, 2}, {5, 6}, {0, 0, 9, 10}),
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 3), {5, 2}, {5, 6}, {0, 0, 9, 10}),
             ".........\n"
             "....###..\n"
             "....###..\n"
@@ -85,7 +73,7 @@ TEST(WideLine, Vertical) {
             "....###..\n"
             ".........\n"
             ".........\n");
-  EXPECT_EQ(draw_art(wide(4), {5, 6}, {5, 2}, {0, 0, 9, 10}),
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 4), {5, 6}, {5, 2}, {0, 0, 9, 10}),
             "...####..\n"
             "...####..\n"
             "...####..\n"
@@ -99,7 +87,7 @@ TEST(WideLine, Vertical) {
 }
 
 TEST(WideLine, PointIsSquareOfWidth) {
-  EXPECT_EQ(draw_art(wide(3), {3, 3}, {3, 3}, {0, 0, 7, 7}),
+  EXPECT_EQ(draw_art(dashed_pen({16, 0}, 3), {3, 3}, {3, 3}, {0, 0, 7, 7}),
             ".......\n"
             ".......\n"
             "..###..\n"
@@ -112,14 +100,14 @@ TEST(WideLine, PointIsSquareOfWidth) {
 // Each dash of d covers d + width pixels, each gap of g leaves g - width free; the last dash is
 // cut at the line's end point and gets its cap there.
 TEST(WideLine, DashesWithCaps) {
-  EXPECT_EQ(draw_art(wide(3, {3, 4}), {2, 5}, {30, 5}, {0, 4, 32, 7}, 32, 12),
+  EXPECT_EQ(draw_art(dashed_pen({3, 4}, 3), {2, 5}, {30, 5}, {0, 4, 32, 7}, 32, 12),
             ".######.######.######.######.###\n"
             ".######.######.######.######.###\n"
             ".######.######.######.######.###\n");
   // Gaps no wider than the pen close up.
-  EXPECT_EQ(draw_art(wide(3, {3, 3}), {2, 5}, {20, 5}, {0, 5, 24, 6}, 24, 12),
+  EXPECT_EQ(draw_art(dashed_pen({3, 3}, 3), {2, 5}, {20, 5}, {0, 5, 24, 6}, 24, 12),
             ".#####################..\n");
-  EXPECT_EQ(draw_art(wide(2, {0, 4}), {2, 5}, {20, 5}, {0, 4, 24, 6}, 24, 12),
+  EXPECT_EQ(draw_art(dashed_pen({0, 4}, 2), {2, 5}, {20, 5}, {0, 4, 24, 6}, 24, 12),
             ".##..##..##..##..##.....\n"
             ".##..##..##..##..##.....\n");
 }
@@ -148,7 +136,7 @@ TEST(WideLine, AnyDirectionMatchesGeometry) {
     const int w = width(rng);
     SCOPED_TRACE(::testing::Message() << a << " to " << b << ", width " << w);
     Page page = black_page(40, 40);
-    page.select_pen(wide(w));
+    page.select_pen(dashed_pen({16, 0}, w));
     page.move_to(a);
     page.line_to(b);
     for (int y = 0; y < 40; ++y) {
@@ -165,7 +153,7 @@ TEST(WideLine, ClipAndOrigin) {
   Page page = black_page(12, 10);
   page.set_origin({2, 1});
   page.set_clip(Rect{3, 2, 9, 7});
-  page.select_pen(wide(5));
+  page.select_pen(dashed_pen({16, 0}, 5));
   page.move_to({-20, 3});  // window row 4, rows 2..6
   page.line_to({30, 3});
   EXPECT_EQ(ascii_art(page.bitmap(), page.bitmap().bounds(), kInk),
@@ -185,7 +173,7 @@ TEST(WideLine, ExtremeCoordinates) {
   // A horizontal line across the whole int range with dashes: pixel x is off exactly where
   // (x - INT_MIN) mod 7 == 5, the one free position of each period of {3, 4} at width 3.
   Page page = black_page(32, 12);
-  page.select_pen(wide(3, {3, 4}));
+  page.select_pen(dashed_pen({3, 4}, 3));
   page.move_to({INT_MIN, 5});
   page.line_to({INT_MAX, 5});
   for (int x = 0; x < 32; ++x) {
@@ -202,7 +190,7 @@ TEST(WideLine, ExtremeCoordinates) {
     SCOPED_TRACE(::testing::Message() << "origin " << origin);
     Page diagonal = black_page(24, 24);
     diagonal.set_origin(origin);
-    diagonal.select_pen(wide(5));
+    diagonal.select_pen(dashed_pen({16, 0}, 5));
     diagonal.move_to({INT_MIN, INT_MIN});
     diagonal.line_to({INT_MAX, INT_MAX});
     const long double ax = static_cast<long double>(INT_MIN) + origin.x;
@@ -218,7 +206,7 @@ TEST(WideLine, ExtremeCoordinates) {
 
   // A pen as wide as an int allows covers the page.
   Page huge = black_page(8, 8);
-  huge.select_pen(wide(INT_MAX, {3, 4}));
+  huge.select_pen(dashed_pen({3, 4}, INT_MAX));
   huge.move_to({INT_MIN, INT_MAX});
   huge.line_to({INT_MAX, INT_MIN});
   std::string full;

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
+#include "platform/desktop/window.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {
@@ -27,6 +28,10 @@ WindowRecord& LibraryTest::current() {
 
 raster::Page& LibraryTest::page(int index) {
   return *current().page_dc[static_cast<std::size_t>(index)];
+}
+
+raster::Rect LibraryTest::region() {
+  return current().window_handle->update_region();
 }
 
 void LibraryTest::wait_painted() {

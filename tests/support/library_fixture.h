@@ -19,6 +19,8 @@ class LibraryTest : public ::testing::Test {
   // The current window's record and its pages.
   static WindowRecord& current();
   static raster::Page& page(int index);
+  // What the current window has been asked to repaint and has not painted yet.
+  static raster::Rect region();
   // Waits until the current window has painted everything asked for.
   static void wait_painted();
   // A file name in a fresh temporary folder of this test.

@@ -15,28 +15,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/process_usage.h"
 #include "toolkit_query.h"
 #include "vesk/graphics.h"
 
 namespace {
 
-std::size_t entries_in(const char* folder) {
-  std::size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    ++n;
-  }
-  return n;
-}
-
-long resident_bytes() {
-  long size = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
+using vesk::test::entries_in;
+using vesk::test::resident_bytes;
 
 int cycle() {
   for (int i = 0; i < 10; ++i)
@@ -46,7 +32,7 @@ int cycle() {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::size_t threads = entries_in("/proc/self/task");
   const std::size_t fds = entries_in("/proc/self/fd");
-  const long rss = resident_bytes();
+  const long rss = static_cast<long>(resident_bytes());
   for (int i = 0; i < 200; ++i) {
     const int id = open_graph_window(160, 120, "cycle", 40 + i % 50, 40, false, false);
     if (id < 0) return 1;
@@ -60,7 +46,7 @@ int cycle() {
   // The toolkit lets go of the last windows a moment after their threads end.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::printf("threads %zu %zu fds %zu %zu rss %ld %ld\n", threads, entries_in("/proc/self/task"),
-              fds, entries_in("/proc/self/fd"), rss, resident_bytes());
+              fds, entries_in("/proc/self/fd"), rss, static_cast<long>(resident_bytes()));
   std::fflush(stdout);
   return 0;
 }

@@ -142,6 +142,29 @@ inline Helper start_probe(const std::string& title, int left, int top,
                 working_dir);
 }
 
+// The window of a helper that has said "ready", found by its title (a pattern) and, unless told
+// otherwise, activated: what a test of that window starts from. Nullopt when a step failed.
+inline std::optional<WindowId> ready_window(Helper& helper, const std::string& title,
+                                            bool activated = true) {
+  EXPECT_EQ(helper.next_line(), "ready");
+  const auto window = wait_for_window(helper.pid(), kPatience, title);
+  EXPECT_TRUE(window) << "no window titled " << title;
+  if (window && activated && !activate(*window)) return std::nullopt;
+  return window;
+}
+
+// The next save dialog of a helper's process, one not among `earlier` (a dialog before may
+// still be on its way out): added to them and activated.
+inline std::optional<WindowId> next_save_dialog(const Helper& helper,
+                                                std::vector<WindowId>& earlier) {
+  const auto dialog = wait_for_window(helper.pid(), kPatience, "^Save As$", earlier);
+  EXPECT_TRUE(dialog) << "no save dialog";
+  if (!dialog) return dialog;
+  earlier.push_back(*dialog);
+  EXPECT_TRUE(activate(*dialog));
+  return dialog;
+}
+
 // One xdotool run, so the server takes the move before the click. (Not --sync: it waits for a
 // move that never comes when the pointer is there already.)
 inline bool click_at(raster::Point p, const std::string& button = "1") {

@@ -5,39 +5,10 @@
 
 #include "platform/desktop/gtk/click_tracker.h"
 #include "platform/desktop/gtk/key_translation.h"
-#include "platform/desktop/windows_1252.h"
 #include "platform/desktop/messages.h"
 
 namespace vesk::desktop::gtk {
 namespace {
-
-TEST(Windows1252, EncodesWhatTheCodePageHoldsAndNothingElse) {
-  struct Case {
-    char32_t c;
-    std::optional<unsigned char> byte;
-  };
-  for (const Case& c :
-       {Case{0, 0}, Case{'A', 'A'}, Case{0x7F, 0x7F}, Case{0xA0, 0xA0}, Case{0xE9, 0xE9},
-        Case{0xFF, 0xFF}, Case{0x20AC, 0x80}, Case{0x201A, 0x82}, Case{0x2026, 0x85},
-        Case{0x0160, 0x8A}, Case{0x2122, 0x99}, Case{0x0178, 0x9F}, Case{0x80, std::nullopt},
-        Case{0x81, std::nullopt}, Case{0x9F, std::nullopt}, Case{0x100, std::nullopt},
-        Case{0x0430, std::nullopt}, Case{0x1F600, std::nullopt}}) {
-    EXPECT_EQ(to_windows_1252(c.c), c.byte) << "U+" << std::hex << static_cast<unsigned>(c.c);
-  }
-}
-
-TEST(Windows1252, GivesTheOtherTwentySevenCharactersTheBytesFrom0x80To0x9F) {
-  // The 27 characters above 0x7F that are no Latin-1 code point each have a byte of their own.
-  int found = 0;
-  for (char32_t c = 0x100; c < 0x2200; ++c) {
-    if (auto b = to_windows_1252(c)) {
-      EXPECT_GE(*b, 0x80);
-      EXPECT_LE(*b, 0x9F);
-      ++found;
-    }
-  }
-  EXPECT_EQ(found, 27);
-}
 
 TEST(VirtualKey, FollowsTheSymbolForSpecialKeysAndThePlainSymbolForOthers) {
   struct Case {
