@@ -98,8 +98,8 @@ void handle_frame_press(const QueuedItem& item) {
 
 using Clock = std::chrono::steady_clock;
 
-// The first live window of the queue whose paint is due: something to paint, and a frame's time
-// gone since its last paint began. Otherwise null, with `next` the earliest time one falls due
+// The first live window of the queue whose paint is due: something to paint, and its next frame
+// has come (or someone waits for the paint). Otherwise null, with `next` the earliest time one falls due
 // (unchanged when nothing waits to be painted). Called with the queue's mutex.
 Window* window_needing_paint(const ThreadQueue& queue, std::optional<Clock::time_point>& next) {
   std::optional<Clock::time_point> now;
@@ -108,7 +108,7 @@ Window* window_needing_paint(const ThreadQueue& queue, std::optional<Clock::time
     std::lock_guard lock(st.mutex);
     if (st.update_region.empty()) continue;
     if (st.paint_wanted) return window;
-    const Clock::time_point due = st.last_paint + kFrameInterval;
+    const Clock::time_point due = st.next_frame;
     // The clock only when something waits: an idle thread reads nothing.
     if (!now) now = Clock::now();
     if (due <= *now) return window;

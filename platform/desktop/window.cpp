@@ -82,7 +82,11 @@ PaintContext Window::begin_paint() {
   PaintContext paint{&screen_, st.update_region};
   st.update_region = {};
   st.paint_wanted = false;
-  st.last_paint = std::chrono::steady_clock::now();
+  // A paint asked for early (by a waiter) leaves the grid where it was.
+  if (const auto now = std::chrono::steady_clock::now(); now >= st.next_frame) {
+    st.next_frame = now - st.next_frame < kFrameInterval ? st.next_frame + kFrameInterval
+                                                         : now + kFrameInterval;
+  }
   if (st.alive.load(std::memory_order_relaxed)) st.painting = true;
   return paint;
 }

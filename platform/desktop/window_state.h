@@ -28,8 +28,10 @@ struct Window::State {
   mutable std::condition_variable painted;  // update region empty and no paint in progress
   Rect update_region;
   bool painting = false;
-  // When the last paint began: the next one waits for a frame's time after it (owner thread).
-  std::chrono::steady_clock::time_point last_paint{};
+  // The earliest time the next paint may begin. Frames keep to a grid of kFrameInterval while
+  // paints keep coming, so a late paint does not delay the ones after it; after a pause the
+  // first paint is at once and starts a new grid.
+  std::chrono::steady_clock::time_point next_frame{};
   // Someone waits for the screen to be current: the next paint is due at once.
   bool paint_wanted = false;
   std::vector<MenuEntry> menu;

@@ -92,8 +92,8 @@ TEST(Paint, ManyInvalidationsBeforeAPaintGiveOnePaintOfTheirUnion) {
 }
 
 // A window invalidated without pause paints at a frame's cadence, not at every invalidation:
-// paints begin at least a frame apart (a busy machine only spreads them further), and the last
-// invalidation is painted all the same.
+// from the second paint of the stream on, paints keep to a grid a frame apart (a busy machine
+// only spreads them further), and the last invalidation is painted all the same.
 TEST(Paint, StreamOfInvalidationsPaintsAtTheFrameCadence) {
   PaintingWindow p;
   ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
@@ -110,8 +110,9 @@ TEST(Paint, StreamOfInvalidationsPaintsAtTheFrameCadence) {
   const auto times = p.paint_times();
   ASSERT_GT(times.size(), first);
   // The paint asked for by the wait above may come early; every one before it kept the cadence.
-  for (std::size_t i = first + 1; i + 1 < times.size(); ++i)
-    EXPECT_GE(times[i] - times[i - 1], kFrameInterval) << "paint " << i;
+  for (std::size_t i = first + 2; i + 1 < times.size(); ++i)
+    EXPECT_GT(times[i] - times[first + 1], static_cast<int>(i - first - 2) * kFrameInterval)
+        << "paint " << i;
   EXPECT_LT(times.size() - first, static_cast<std::size_t>(added));
   EXPECT_TRUE(p.painted().back().contains(Point{635, 475}));
 }
