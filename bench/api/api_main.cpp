@@ -40,7 +40,8 @@ const Ratio kRatios[] = {
      "frame_1000_lines_1080/sdl2_batched", 1},
     {"full-window bar vs memset + copy", "full_window_bar/vesk", "full_window_bar/memset_copy",
      1 / 1.5},
-    {"10-px line, 1 window vs 8 open", "line_10px/vesk", "line_10px/vesk_8_windows", 1 / 1.2},
+    // Within 1.2x of one window's cost with seven more open.
+    {"10-px line, 8 windows open vs 1", "line_10px/vesk_8_windows", "line_10px/vesk", 1 / 1.2},
 };
 
 const char* const kSpreads[] = {
