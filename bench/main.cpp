@@ -7,36 +7,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
+
 namespace {
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedCPUTime();
-      } else if (medians_.count(name) == 0) {
-        single_[name] = run.GetAdjustedCPUTime();  // used when there are no repetitions
-      }
-    }
-  }
-
-  double time(const std::string& name) const {
-    if (const auto it = medians_.find(name); it != medians_.end()) return it->second;
-    if (const auto it = single_.find(name); it != single_.end()) return it->second;
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-  std::map<std::string, double> single_;
-};
+using vesk::bench::RatioReporter;
 
 struct Ratio {
   const char* what;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/window/page_lock.h"
 #include "graphics/window/window_record.h"
 #include "platform/raster/color.h"
 #include "platform/raster/geometry.h"
@@ -33,6 +34,13 @@ raster::DashArray dash_array_for_bits(std::int32_t bits);
 // Asks for a logical rectangle (null: the whole window) of the current window to be repainted.
 // A non-null area holds window coordinates afterwards.
 void refresh_area(raster::Rect* area);
+// The end of a drawing call that holds the page lock: converts `area` as refresh_area does
+// (with the page it holds, so the lock is not taken a second time), lets the lock go and asks
+// for the repaint.
+void unlock_and_refresh(PageLock& lock, raster::Rect* area);
+// Lets the lock go and asks for a rectangle already in window pixels to be repainted, whatever
+// auto_refresh says, as a request for the whole window would be: text asks for its own box only.
+void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box);
 
 // Sets the text alignment of the record's justification and direction on its four pages.
 void apply_text_align(WindowRecord& record);

@@ -24,7 +24,8 @@ using namespace vesk;
 
 extern "C" void select_fill(int pattern, Color color) {
   WindowRecord* record = lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  const PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   const auto rgb = page_color(color);
   using raster::Brush;
   using raster::Hatch;
@@ -67,22 +68,20 @@ extern "C" void select_fill(int pattern, Color color) {
       brush = Brush::pattern(kPattern11);
       break;
     case kNoChangePattern:
-      unlock_pages(nullptr);
       return;
     default:
       record->last_error = kBadFillPattern;
-      unlock_pages(nullptr);
       return;
   }
   record->fill_pattern = pattern;
   record->fill_color = color;
   page.select_brush(brush);
-  unlock_pages(nullptr);
 }
 
 extern "C" void fill_bar(int left, int top, int right, int bottom) {
   WindowRecord* record = lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   const raster::Brush brush = page.brush();
   page.set_text_color(page_color(record->fill_color));
   // The rectangle fill leaves out its right column and bottom row, so both corners are included
@@ -91,6 +90,5 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
                     raster::saturate(std::int64_t{bottom} + 1)};
   page.fill_rect(area, brush);
   page.set_text_color(page_color(record->draw_color));
-  unlock_pages(nullptr);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }

@@ -17,18 +17,31 @@ raster::Rect span(int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void refresh_area(raster::Rect* area) {
-  WindowRecord* record = lookup_window(nullptr);
+  PageLock lock(*lookup_window(nullptr));
+  unlock_and_refresh(lock, area);
+}
+
+void unlock_and_refresh(PageLock& lock, raster::Rect* area) {
+  const WindowRecord& record = lock.record();
   if (area != nullptr) {
-    raster::Page& page = lock_drawing_page(nullptr);
+    const raster::Page& page = lock.drawing_page();
     const raster::Point top_left = page.to_window(raster::Point{area->left, area->top});
     const raster::Point bottom_right = page.to_window(raster::Point{area->right, area->bottom});
-    unlock_pages(nullptr);
     *area = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
   }
-  if ((record->auto_refresh || area == nullptr) && record->shown_page == record->drawing_page) {
-    record->window_handle->invalidate(area != nullptr ? std::optional<raster::Rect>(*area)
-                                                      : std::nullopt);
+  // Both page numbers belong to this thread, which alone writes them: read here, after the lock.
+  lock.unlock();
+  if ((record.auto_refresh || area == nullptr) && record.shown_page == record.drawing_page) {
+    record.window_handle->invalidate(area != nullptr ? std::optional<raster::Rect>(*area)
+                                                     : std::nullopt);
   }
+}
+
+void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box) {
+  const WindowRecord& record = lock.record();
+  lock.unlock();
+  if (!window_box.empty() && record.shown_page == record.drawing_page)
+    record.window_handle->invalidate(window_box);
 }
 
 }  // namespace vesk
@@ -36,29 +49,25 @@ void refresh_area(raster::Rect* area) {
 using namespace vesk;
 
 extern "C" void draw_line(int x1, int y1, int x2, int y2) {
-  lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*lookup_window(nullptr));
+  raster::Page& page = lock.drawing_page();
   const raster::Point saved = page.move_to({x1, y1});
   page.line_to({x2, y2});
   page.move_to(saved);
-  unlock_pages(nullptr);
   raster::Rect area = span(x1, y1, x2, y2);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void continue_line(int x, int y) {
-  lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*lookup_window(nullptr));
+  raster::Page& page = lock.drawing_page();
   const raster::Point from = page.current_position();
   page.line_to({x, y});
-  unlock_pages(nullptr);
   raster::Rect area = span(from.x, from.y, x, y);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void set_position(int x, int y) {
-  lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
-  page.move_to({x, y});
-  unlock_pages(nullptr);
+  const PageLock lock(*lookup_window(nullptr));
+  lock.drawing_page().move_to({x, y});
 }

@@ -37,18 +37,18 @@ extern "C" int get_window_height(void) {
 extern "C" void set_drawing_page(int page) {
   WindowRecord* record = lookup_window(nullptr);
   if (!valid_page(page)) return refuse(*record);
-  lock_page_mutex(*record);
+  const PageLock lock(*record);
   record->drawing_page = page;
-  record->page_mutex->unlock();
 }
 
 extern "C" void set_shown_page(int page) {
   WindowRecord* record = lookup_window(nullptr);
   if (!valid_page(page)) return refuse(*record);
   // Under the lock: the window thread reads shown_page when it paints.
-  lock_page_mutex(*record);
-  record->shown_page = page;
-  record->page_mutex->unlock();
+  {
+    const PageLock lock(*record);
+    record->shown_page = page;
+  }
   record->window_handle->invalidate(std::nullopt);
 }
 
@@ -66,19 +66,18 @@ extern "C" bool close_requested(void) {
 
 extern "C" void clear_window(void) {
   WindowRecord* record = lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
-  page.bitmap().fill(raster::pixel_from_colorref(page_color(record->back_color)));
-  unlock_pages(nullptr);
-  refresh_area(nullptr);
+  PageLock lock(*record);
+  lock.drawing_page().bitmap().fill(raster::pixel_from_colorref(page_color(record->back_color)));
+  unlock_and_refresh(lock, nullptr);
 }
 
 extern "C" void clear_view_area(void) {
   WindowRecord* record = lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   // The viewport in logical coordinates: its top-left corner is the origin.
   raster::Rect area{0, 0, raster::saturate(std::int64_t{record->view_right} - record->view_left),
                     raster::saturate(std::int64_t{record->view_bottom} - record->view_top)};
   page.fill_rect(area, raster::Brush::solid(page_color(record->back_color)));
-  unlock_pages(nullptr);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }

@@ -31,9 +31,7 @@ extern "C" void set_back_color(Color color) {
   WindowRecord* record = lookup_window(nullptr);
   record->back_color = color;
   const raster::ColorRef rgb = page_color(color);
-  lock_page_mutex(*record);
-  for (auto& page : record->page_dc) page->set_background_color(rgb);
-  record->page_mutex->unlock();
+  change_all_pages(*record, [&](raster::Page& page) { page.set_background_color(rgb); });
 }
 
 extern "C" void set_view_area(int left, int top, int right, int bottom, int clip) {
@@ -45,13 +43,11 @@ extern "C" void set_view_area(int left, int top, int right, int bottom, int clip
   record->view_clip = clip;
   std::optional<raster::Rect> region;
   if (clip != 0) region = raster::Rect{left, top, right, bottom};
-  lock_page_mutex(*record);
-  for (auto& page : record->page_dc) {
-    page->set_clip(region);
-    page->set_origin({left, top});
-    page->move_to({0, 0});
-  }
-  record->page_mutex->unlock();
+  change_all_pages(*record, [&](raster::Page& page) {
+    page.set_clip(region);
+    page.set_origin({left, top});
+    page.move_to({0, 0});
+  });
 }
 
 extern "C" void reset_drawing_state(void) {
@@ -69,13 +65,11 @@ extern "C" void reset_drawing_state(void) {
   record->fill_pattern = 1;
   record->fill_color = 15;
 
-  lock_drawing_page(nullptr);
-  for (auto& page : record->page_dc) {
-    page->select_pen(raster::white_pen());
-    page->select_brush(raster::white_brush());
-    page->set_text_color(page_color(15));
-  }
-  unlock_pages(nullptr);
+  change_all_pages(*record, [](raster::Page& page) {
+    page.select_pen(raster::white_pen());
+    page.select_brush(raster::white_brush());
+    page.set_text_color(page_color(15));
+  });
 
   record->justify_y = 2;
   record->text_align_stale = 2;
@@ -91,10 +85,11 @@ extern "C" void reset_drawing_state(void) {
   record->dash_style = 0;
   record->pen_width = 1;
   // Painting reads which page is shown under the page mutex, at any time.
-  lock_page_mutex(*record);
-  record->drawing_page = record->back_buffered ? 1 : 0;
-  record->shown_page = 0;
-  record->page_mutex->unlock();
+  {
+    const PageLock lock(*record);
+    record->drawing_page = record->back_buffered ? 1 : 0;
+    record->shown_page = 0;
+  }
   record->aspect_x = 10000;
   record->aspect_y = 10000;
 }

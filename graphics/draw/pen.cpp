@@ -65,9 +65,7 @@ void apply_pen() {
     dashes_from_bits(pen.dashes);
   }
   // Any other style, which nothing stores, draws solid.
-  lock_page_mutex(*record);
-  for (auto& page : record->page_dc) page->select_pen(pen);
-  record->page_mutex->unlock();
+  change_all_pages(*record, [&](raster::Page& page) { page.select_pen(pen); });
 }
 
 }  // namespace vesk
@@ -77,8 +75,6 @@ extern "C" void set_draw_color(Color color) {
   WindowRecord* record = lookup_window(nullptr);
   record->draw_color = color;
   const auto rgb = page_color(color);
-  lock_page_mutex(*record);
-  for (auto& page : record->page_dc) page->set_text_color(rgb);
-  record->page_mutex->unlock();
+  change_all_pages(*record, [&](raster::Page& page) { page.set_text_color(rgb); });
   apply_pen();
 }

@@ -30,20 +30,18 @@ bool valid_area(int left, int top, int right, int bottom) {
 }  // namespace
 
 extern "C" void put_pixel(int x, int y, Color color) {
-  lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*lookup_window(nullptr));
+  raster::Page& page = lock.drawing_page();
   raster::put_pixel(page, {x, y}, page_color(color));
-  unlock_pages(nullptr);
   raster::Rect area{x, y, raster::saturate(std::int64_t{x} + 1),
                     raster::saturate(std::int64_t{y} + 1)};
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" Color get_pixel(int x, int y) {
-  lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*lookup_window(nullptr));
+  raster::Page& page = lock.drawing_page();
   const raster::ColorRef rgb = raster::get_pixel(page, {x, y});
-  unlock_pages(nullptr);
   return static_cast<Color>(rgb);
 }
 
@@ -72,9 +70,9 @@ extern "C" void get_image(int left, int top, int right, int bottom, void* buffer
                                   static_cast<std::int32_t>(height)};
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::memcpy(bytes, header, kHeaderBytes);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   raster::get_block(page, {left, top}, width, height, bytes + kHeaderBytes);
-  unlock_pages(nullptr);
 }
 
 extern "C" void put_image(int left, int top, const void* buffer, int operation) {
@@ -86,11 +84,11 @@ extern "C" void put_image(int left, int top, const void* buffer, int operation) 
   if (bytes_for(header[0], header[1]) == 0) return refuse(*record);
   const std::int64_t width = header[0];
   const std::int64_t height = header[1];
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   raster::put_block(page, {left, top}, width, height, bytes + kHeaderBytes,
                     static_cast<raster::BlockOp>(operation));
-  unlock_pages(nullptr);
   if (width == 0 || height == 0) return;
   raster::Rect area{left, top, raster::saturate(left + width), raster::saturate(top + height)};
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }

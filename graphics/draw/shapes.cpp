@@ -57,24 +57,24 @@ raster::Rect polygon_box(const std::vector<raster::Point>& points, std::int64_t 
 
 extern "C" void draw_rectangle(int left, int top, int right, int bottom) {
   WindowRecord* record = lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   raster::draw_polygon(page, {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
-  unlock_pages(nullptr);
   raster::Rect area =
       repaint_box(std::min(left, right), std::min(top, bottom), std::max(left, right),
                   std::max(top, bottom), pen_margin(*record));
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void draw_ellipse(int x, int y, int x_radius, int y_radius) {
   WindowRecord* record = lookup_window(nullptr);
   if (x_radius < 0 || y_radius < 0) return refuse(*record);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   raster::draw_ellipse(page, {x, y}, x_radius, y_radius);
-  unlock_pages(nullptr);
   raster::Rect area = repaint_box(std::int64_t{x} - x_radius, std::int64_t{y} - y_radius,
                                   std::int64_t{x} + x_radius, std::int64_t{y} + y_radius, 0);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void draw_circle(int x, int y, int radius) {
@@ -86,75 +86,75 @@ extern "C" void draw_circle(int x, int y, int radius) {
 extern "C" void fill_ellipse(int x, int y, int x_radius, int y_radius) {
   WindowRecord* record = lookup_window(nullptr);
   if (x_radius < 0 || y_radius < 0) return refuse(*record);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   with_fill_brush(*record, page, [&](const raster::Brush& brush) {
     raster::fill_ellipse(page, {x, y}, x_radius, y_radius, brush);
   });
-  unlock_pages(nullptr);
   raster::Rect area = repaint_box(std::int64_t{x} - x_radius, std::int64_t{y} - y_radius,
                                   std::int64_t{x} + x_radius, std::int64_t{y} + y_radius, 0);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius) {
   WindowRecord* record = lookup_window(nullptr);
   if (radius < 0) return refuse(*record);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   raster::draw_arc(page, {x, y}, start_degrees, end_degrees, radius);
-  unlock_pages(nullptr);
   raster::Rect area = repaint_box(std::int64_t{x} - radius, std::int64_t{y} - radius,
                                   std::int64_t{x} + radius, std::int64_t{y} + radius, 0);
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius) {
   WindowRecord* record = lookup_window(nullptr);
   if (radius < 0) return refuse(*record);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   with_fill_brush(*record, page, [&](const raster::Brush& brush) {
     raster::fill_pie_slice(page, {x, y}, start_degrees, end_degrees, radius, brush);
   });
-  unlock_pages(nullptr);
   raster::Rect area =
       repaint_box(std::int64_t{x} - radius, std::int64_t{y} - radius, std::int64_t{x} + radius,
                   std::int64_t{y} + radius, pen_margin(*record));
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void draw_polygon(int count, const int* points) {
   WindowRecord* record = lookup_window(nullptr);
   if (count < 0 || points == nullptr) return refuse(*record);
   const std::vector<raster::Point> list = point_list(count, points);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   raster::draw_polygon(page, list);
-  unlock_pages(nullptr);
   if (list.empty()) return;
   raster::Rect area = polygon_box(list, pen_margin(*record));
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void fill_polygon(int count, const int* points) {
   WindowRecord* record = lookup_window(nullptr);
   if (count < 0 || points == nullptr) return refuse(*record);
   const std::vector<raster::Point> list = point_list(count, points);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   with_fill_brush(*record, page,
                   [&](const raster::Brush& brush) { raster::fill_polygon(page, list, brush); });
-  unlock_pages(nullptr);
   if (list.empty()) return;
   raster::Rect area = polygon_box(list, pen_margin(*record));
-  refresh_area(&area);
+  unlock_and_refresh(lock, &area);
 }
 
 extern "C" void flood_fill(int x, int y, Color border) {
   WindowRecord* record = lookup_window(nullptr);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   with_fill_brush(*record, page, [&](const raster::Brush& brush) {
     raster::flood_fill(page, {x, y}, page_color(border), brush);
   });
-  unlock_pages(nullptr);
   // The filled area is known only to the fill; the whole window is asked for.
-  refresh_area(nullptr);
+  unlock_and_refresh(lock, nullptr);
 }
 
 extern "C" void set_fill_pattern(const unsigned char rows[8], Color color) {
@@ -164,9 +164,9 @@ extern "C" void set_fill_pattern(const unsigned char rows[8], Color color) {
   std::array<std::uint8_t, 8> inverted{};
   for (std::size_t i = 0; i < inverted.size(); ++i)
     inverted[i] = static_cast<std::uint8_t>(~rows[i]);
-  raster::Page& page = lock_drawing_page(nullptr);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
   record->fill_pattern = 12;
   record->fill_color = color;
   page.select_brush(raster::Brush::pattern(inverted));
-  unlock_pages(nullptr);
 }

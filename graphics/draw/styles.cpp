@@ -19,10 +19,9 @@ extern "C" void set_text_align(int horizontal, int vertical) {
   if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return refuse(*record);
   record->justify_x = horizontal;
   record->justify_y = vertical;
-  lock_page_mutex(*record);
+  const PageLock lock(*record);
   record->text_align_stale = 0;
   apply_text_align(*record);
-  record->page_mutex->unlock();
 }
 
 extern "C" int text_width(const char* text) {
@@ -31,9 +30,8 @@ extern "C" int text_width(const char* text) {
     refuse(*record);
     return 0;
   }
-  raster::Page& page = lock_drawing_page(nullptr);
-  const std::int64_t width = page.font().text_width(text);
-  unlock_pages(nullptr);
+  const PageLock lock(*record);
+  const std::int64_t width = lock.drawing_page().font().text_width(text);
   return raster::saturate(width);
 }
 

@@ -17,13 +17,15 @@ void apply_text_align(WindowRecord& record) {
 
 extern "C" void draw_text_at(int x, int y, const char* text) {
   using namespace vesk;
-  raster::Page& page = lock_drawing_page(nullptr);
-  WindowRecord* record = lookup_window(nullptr);
-  if (record->text_align_stale != 0) {
-    record->text_align_stale = 0;
-    apply_text_align(*record);
+  WindowRecord& record = *lookup_window(nullptr);
+  PageLock lock(record);
+  if (record.text_align_stale != 0) {
+    record.text_align_stale = 0;
+    apply_text_align(record);
   }
-  page.text_out({x, y}, text != nullptr ? std::string_view(text) : std::string_view());
-  unlock_pages(nullptr);
-  refresh_area(nullptr);
+  // Only the text's box changed, so only it is repainted: the screen ends up the same as
+  // after a repaint of the whole window, for a fraction of the copying.
+  const raster::Rect box = lock.drawing_page().text_out(
+      {x, y}, text != nullptr ? std::string_view(text) : std::string_view());
+  unlock_and_refresh_box(lock, box);
 }

@@ -9,11 +9,8 @@ namespace vesk {
 
 Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1, int x2,
                      int y2) {
-  Capture capture;
-  capture.record = lookup_window(window);
-  WindowRecord& record = *capture.record;
-  lock_page_mutex(record);
-  capture.lock = std::unique_lock<desktop::TimedMutex>(*record.page_mutex, std::adopt_lock);
+  WindowRecord& record = *lookup_window(window);
+  Capture capture{&record, PageLock(record), {}, 0, 0};
 
   const auto& source = *record.page_dc[static_cast<std::size_t>(
       use_drawing_page ? record.drawing_page : record.shown_page)];

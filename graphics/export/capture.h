@@ -1,7 +1,6 @@
 #pragma once
 
-#include <mutex>
-
+#include "graphics/window/page_lock.h"
 #include "graphics/window/window_record.h"
 #include "platform/raster/bitmap.h"
 
@@ -11,8 +10,8 @@ namespace vesk {
 // for as long as the capture lives, so a save or a print writes exactly what was copied while no
 // drawing call can change the page.
 struct Capture {
-  WindowRecord* record = nullptr;
-  std::unique_lock<desktop::TimedMutex> lock;
+  WindowRecord* record;
+  PageLock lock;
   raster::Bitmap bitmap;
   int width = 0;
   int height = 0;

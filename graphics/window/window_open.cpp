@@ -107,9 +107,10 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoR
   record->keep_clicks.fill(false);
 
   record->page_mutex = std::make_unique<desktop::TimedMutex>();
-  lock_page_mutex(*record);
-  const bool pages_made = make_pages(*record);
-  record->page_mutex->unlock();
+  const bool pages_made = [&] {
+    const PageLock lock(*record);
+    return make_pages(*record);
+  }();
   if (!pages_made) {
     // A window whose pages do not exist must never reach the window list.
     window->set_user_data(nullptr);

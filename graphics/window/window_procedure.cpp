@@ -10,6 +10,7 @@
 #include "graphics/export/save_image.h"
 #include "graphics/input/key_queue.h"
 #include "graphics/input/mouse_queue.h"
+#include "graphics/window/page_lock.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
 #include "platform/desktop/backend.h"
@@ -108,7 +109,7 @@ void paint_window(Window* window) {
     default_window_procedure(window, WM_PAINT, 0, 0);
     return;
   }
-  record->page_mutex->lock();
+  PageLock lock(*record, PageLock::no_limit);
   PaintContext paint = window->begin_paint();
   auto& shown = record->page_dc[static_cast<std::size_t>(record->shown_page)];
   if (shown) {
@@ -117,22 +118,25 @@ void paint_window(Window* window) {
     raster::copy_block(*paint.screen, {paint.rect.left, paint.rect.top}, shown->bitmap(),
                        paint.rect);
   }
+  // The screen is this thread's own: showing it needs the pages no longer, and drawing goes on
+  // while the display takes it.
+  lock.unlock();
   window->end_paint(paint);
-  record->page_mutex->unlock();
 }
 
 void teardown_window(Window* window) {
   WindowRecord* record = lookup_window(window);
-  lock_page_mutex(*record);
-  for (std::size_t i = 0; i < record->page_dc.size(); ++i) {
-    auto& page = record->page_dc[i];
-    if (!page) continue;
-    page->select_pen(raster::white_pen());
-    page->select_brush(raster::white_brush());
-    page->select_bitmap(std::move(record->page_old_bitmap[i]));
-    page.reset();
+  {
+    const PageLock lock(*record);
+    for (std::size_t i = 0; i < record->page_dc.size(); ++i) {
+      auto& page = record->page_dc[i];
+      if (!page) continue;
+      page->select_pen(raster::white_pen());
+      page->select_brush(raster::white_brush());
+      page->select_bitmap(std::move(record->page_old_bitmap[i]));
+      page.reset();
+    }
   }
-  record->page_mutex->unlock();
   // Input still queued for the window is dropped from here on, so nothing touches the key event
   // after it is gone; a read_key still waiting gives up.
   record->input_lock->close();

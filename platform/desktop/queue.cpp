@@ -1,7 +1,9 @@
 #include "platform/desktop/queue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop/backend.h"
@@ -94,12 +96,23 @@ void handle_frame_press(const QueuedItem& item) {
     backend().begin_move_drag(*window, item.screen, item.time);
 }
 
-// The first live window of the queue with something to paint. Called with the queue's mutex.
-Window* window_needing_paint(const ThreadQueue& queue) {
+using Clock = std::chrono::steady_clock;
+
+// The first live window of the queue whose paint is due: something to paint, and its next frame
+// has come (or someone waits for the paint). Otherwise null, with `next` the earliest time one falls due
+// (unchanged when nothing waits to be painted). Called with the queue's mutex.
+Window* window_needing_paint(const ThreadQueue& queue, std::optional<Clock::time_point>& next) {
+  std::optional<Clock::time_point> now;
   for (Window* window : queue.windows) {
     const WindowAccess::State& st = WindowAccess::state(*window);
     std::lock_guard lock(st.mutex);
-    if (!st.update_region.empty()) return window;
+    if (st.update_region.empty()) continue;
+    if (st.paint_wanted) return window;
+    const Clock::time_point due = st.next_frame;
+    // The clock only when something waits: an idle thread reads nothing.
+    if (!now) now = Clock::now();
+    if (due <= *now) return window;
+    if (!next || due < *next) next = due;
   }
   return nullptr;
 }
@@ -172,11 +185,16 @@ bool get_message(Message& message) {
       queue.quit_code.reset();
       return false;
     }
-    if (Window* window = window_needing_paint(queue)) {
+    std::optional<Clock::time_point> next_paint;
+    if (Window* window = window_needing_paint(queue, next_paint)) {
       message = {window, WM_PAINT, 0, 0};
       return true;
     }
-    queue.wake.wait(lock);
+    if (next_paint) {
+      queue.wake.wait_until(lock, *next_paint);
+    } else {
+      queue.wake.wait(lock);
+    }
   }
 }
 

@@ -33,31 +33,72 @@ void AutoResetEvent::wait() {
   signalled_ = false;
 }
 
-void TimedMutex::lock() {
-  std::unique_lock lock(mutex_);
-  cv_.wait(lock, [this] { return !locked_; });
-  locked_ = true;
-}
+namespace {
+
+// A holder usually lets go within a few hundred nanoseconds (a drawing call); spinning that long
+// is cheaper than sleeping on the slow path and being woken.
+constexpr int kSpins = 64;
+
+}  // namespace
 
 bool TimedMutex::try_lock() {
-  std::lock_guard lock(mutex_);
-  if (locked_) return false;
-  locked_ = true;
-  return true;
+  int expected = kFree;
+  return state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
+                                        std::memory_order_relaxed);
+}
+
+void TimedMutex::lock() {
+  if (try_lock()) return;
+  lock_contended(nullptr);
 }
 
 bool TimedMutex::try_lock_for(std::chrono::milliseconds timeout) {
+  if (try_lock()) return true;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  return lock_contended(&deadline);
+}
+
+bool TimedMutex::lock_contended(const std::chrono::steady_clock::time_point* deadline) {
+  for (int i = 0; i < kSpins; ++i) {
+    if (state_.load(std::memory_order_relaxed) == kFree && try_lock()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
   std::unique_lock lock(mutex_);
-  if (!cv_.wait_for(lock, timeout, [this] { return !locked_; })) return false;
-  locked_ = true;
-  return true;
+  ++waiters_;
+  for (;;) {
+    // Marked as waited for under mutex_: an unlock() that sees the mark takes mutex_ before it
+    // notifies, so it cannot notify between this check and the wait below.
+    if (state_.exchange(kHeldWithWaiters, std::memory_order_acquire) == kFree) {
+      --waiters_;
+      // Nobody else waits: the next unlock() can take the fast path again. Safe under mutex_,
+      // which every waiter holds to mark the state.
+      if (waiters_ == 0) state_.store(kHeld, std::memory_order_relaxed);
+      return true;
+    }
+    if (deadline == nullptr) {
+      cv_.wait(lock);
+    } else if (cv_.wait_until(lock, *deadline) == std::cv_status::timeout &&
+               std::chrono::steady_clock::now() >= *deadline) {
+      // One last look, then give up. The state stays marked: the holder's unlock() then only
+      // notifies nobody, which is harmless.
+      if (state_.exchange(kHeldWithWaiters, std::memory_order_acquire) == kFree) {
+        --waiters_;
+        if (waiters_ == 0) state_.store(kHeld, std::memory_order_relaxed);
+        return true;
+      }
+      --waiters_;
+      return false;
+    }
+  }
 }
 
 void TimedMutex::unlock() {
-  // Notified under the lock, as AutoResetEvent::set: the next owner cannot take the mutex (and
-  // free the record that holds it) before unlock() is done with the condition variable.
+  if (state_.exchange(kFree, std::memory_order_release) == kHeld) return;
+  // Someone waits. Notified under mutex_, which a waiter marks the state under: the notification
+  // cannot fall between its look at the state and its wait.
   std::lock_guard lock(mutex_);
-  locked_ = false;
   cv_.notify_one();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -24,8 +25,10 @@ class AutoResetEvent {
   bool signalled_ = false;
 };
 
-// A mutex whose lock can wait with a time limit. Built on a plain mutex and a condition
-// variable rather than std::timed_mutex, whose timed wait the thread sanitizer cannot follow.
+// A mutex whose lock can wait with a time limit. Taking a free mutex and releasing one nobody
+// waits for is one atomic operation each: no system call, no clock. Only a contended lock goes
+// to the slow path, a plain mutex and condition variable (rather than std::timed_mutex, whose
+// timed wait the thread sanitizer cannot follow), and reads the clock for its deadline.
 // Meets the Lockable requirements, so std::unique_lock and std::lock_guard work with it.
 class TimedMutex {
  public:
@@ -35,9 +38,13 @@ class TimedMutex {
   void unlock();
 
  private:
-  std::mutex mutex_;
+  enum : int { kFree = 0, kHeld = 1, kHeldWithWaiters = 2 };
+  bool lock_contended(const std::chrono::steady_clock::time_point* deadline);
+
+  std::atomic<int> state_{kFree};
+  std::mutex mutex_;  // guards waiters_; waiters sleep on cv_ with it
   std::condition_variable cv_;
-  bool locked_ = false;
+  int waiters_ = 0;
 };
 
 // Starts a detached thread running `body`. False when the system cannot start one (the error

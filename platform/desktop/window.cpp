@@ -81,6 +81,12 @@ PaintContext Window::begin_paint() {
   std::lock_guard lock(st.mutex);
   PaintContext paint{&screen_, st.update_region};
   st.update_region = {};
+  st.paint_wanted = false;
+  // A paint asked for early (by a waiter) leaves the grid where it was.
+  if (const auto now = std::chrono::steady_clock::now(); now >= st.next_frame) {
+    st.next_frame = now - st.next_frame < kFrameInterval ? st.next_frame + kFrameInterval
+                                                         : now + kFrameInterval;
+  }
   if (st.alive.load(std::memory_order_relaxed)) st.painting = true;
   return paint;
 }
@@ -92,12 +98,29 @@ void Window::end_paint(const PaintContext& paint) {
     std::lock_guard lock(st.mutex);
     st.painting = false;
   }
+  st.paints.fetch_add(1, std::memory_order_relaxed);
   st.painted.notify_all();
+}
+
+std::uint64_t Window::paint_count() const {
+  return state_->paints.load(std::memory_order_relaxed);
 }
 
 bool Window::wait_until_painted(std::chrono::milliseconds timeout) const {
   State& st = *state_;
   std::unique_lock lock(st.mutex);
+  // Whoever waits for the screen wants it now, not at the next frame: the owner paints at once.
+  if (!st.update_region.empty() && !st.paint_wanted) {
+    st.paint_wanted = true;
+    lock.unlock();
+    // The owner looks at the flag under its queue's mutex, so this cannot fall between its
+    // look and its wait. (The queue's mutex comes before the window's, never inside it.)
+    {
+      std::lock_guard queue_lock(st.owner->mutex);
+      st.owner->wake.notify_one();
+    }
+    lock.lock();
+  }
   // A dead window will never paint; waiting for it would only run into the time-out.
   return st.painted.wait_for(lock, timeout, [&] {
     return !st.alive.load(std::memory_order_relaxed) || (st.update_region.empty() && !st.painting);

@@ -78,9 +78,12 @@ class Window {
   raster::Bitmap& screen() { return screen_; }
   const raster::Bitmap& screen() const { return screen_; }
 
-  // Any thread: waits until the update region is empty and no paint is in progress. For tests
-  // and for callers that must know the screen is current. False on time-out.
+  // Any thread but the owner: waits until the update region is empty and no paint is in
+  // progress, asking the owner to paint at once instead of at its next frame. For tests and for
+  // callers that must know the screen is current. False on time-out.
   bool wait_until_painted(std::chrono::milliseconds timeout) const;
+  // Any thread: how many paints have ended so far (for measuring the update rate).
+  std::uint64_t paint_count() const;
 
   BackendWindow* backend_window() const { return backend_window_; }
   void set_backend_window(BackendWindow* w) { backend_window_ = w; }

@@ -3,7 +3,9 @@
 // Internal to the desktop layer: what a Window keeps besides its parameters and screen.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,12 +21,19 @@ struct Window::State {
   std::atomic<void*> user_data{nullptr};
   // Written under both `owner->mutex` and `mutex`, so a reader holding either sees it settled.
   std::atomic<bool> alive{true};
+  std::atomic<std::uint64_t> paints{0};
 
   // Guards the update region, the painting flag and the menu.
   mutable std::mutex mutex;
   mutable std::condition_variable painted;  // update region empty and no paint in progress
   Rect update_region;
   bool painting = false;
+  // The earliest time the next paint may begin. Frames keep to a grid of kFrameInterval while
+  // paints keep coming, so a late paint does not delay the ones after it; after a pause the
+  // first paint is at once and starts a new grid.
+  std::chrono::steady_clock::time_point next_frame{};
+  // Someone waits for the screen to be current: the next paint is due at once.
+  bool paint_wanted = false;
   std::vector<MenuEntry> menu;
 };
 
@@ -44,6 +53,11 @@ class WindowAccess {
     std::string().swap(window.params_.title);
   }
 };
+
+// Paints of one window come at most this often, however often it is invalidated: a program that
+// draws without pause gets about 60 updates a second, and its drawing calls do not fight the
+// window thread for the pages in between.
+inline constexpr std::chrono::milliseconds kFrameInterval{16};
 
 // The client rectangle in client coordinates; empty for sizes of 0 or less.
 inline Rect client_rect(const WindowParams& params) {

@@ -75,8 +75,9 @@ class Page {
   // Fills a logical rectangle with `brush`, its right column and bottom row excluded.
   void fill_rect(Rect logical, const Brush& brush);
   // Draws text at a logical point placed by the alignment flags, each character cell
-  // (advance x 16) filled with the background colour.
-  void text_out(Point logical, std::string_view text);
+  // (advance x 16) filled with the background colour. Returns the bitmap pixels it wrote (the
+  // visible part of the string's box), empty when none.
+  Rect text_out(Point logical, std::string_view text);
 
   Point to_window(Point logical) const;
   Point to_logical(Point window) const;

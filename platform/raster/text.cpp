@@ -79,9 +79,9 @@ void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, int advance, co
 
 }  // namespace
 
-void Page::text_out(Point logical, std::string_view text) {
+Rect Page::text_out(Point logical, std::string_view text) {
   const Rect clip = drawable();
-  if (font_.glyphs == nullptr || text.empty() || clip.empty()) return;
+  if (font_.glyphs == nullptr || text.empty() || clip.empty()) return {};
   const std::int64_t width = font_.text_width(text);
 
   // The alignment flags place the box around the reference point; the current position is
@@ -110,7 +110,7 @@ void Page::text_out(Point logical, std::string_view text) {
   // The visible part of the box: the string's cells are filled with the background colour.
   const Rect64 visible =
       Rect64{at.x, at.y, at.x + width, at.y + Font::height}.intersected(widen(clip));
-  if (visible.empty()) return;
+  if (visible.empty()) return {};
 
   const Pixel background = pixel_from_colorref(background_color_);
   glyph_cache_.use(font_, pixel_from_colorref(text_color_), background);
@@ -123,6 +123,7 @@ void Page::text_out(Point logical, std::string_view text) {
     }
     at.x += advance;
   }
+  return narrow(visible);
 }
 
 }  // namespace vesk::raster

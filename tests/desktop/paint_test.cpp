@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "desktop/headless_environment.h"
 #include "desktop/window_thread.h"
 #include "platform/desktop/queue.h"
+#include "platform/desktop/window_state.h"
 
 namespace vesk::desktop {
 namespace {
@@ -35,6 +37,7 @@ class PaintingWindow {
           {
             std::lock_guard lock(mutex_);
             painted_.push_back(paint.rect);
+            paint_times_.push_back(std::chrono::steady_clock::now());
           }
           w->end_paint(paint);
           return std::optional<Result>(0);
@@ -47,11 +50,17 @@ class PaintingWindow {
     return painted_;
   }
 
+  std::vector<std::chrono::steady_clock::time_point> paint_times() {
+    std::lock_guard lock(mutex_);
+    return paint_times_;
+  }
+
   std::atomic<raster::Pixel> colour{0};
 
  private:
   std::mutex mutex_;
   std::vector<Rect> painted_;
+  std::vector<std::chrono::steady_clock::time_point> paint_times_;
   WindowThread thread_;  // last: its thread ends before the members it uses go
 };
 
@@ -80,6 +89,32 @@ TEST(Paint, ManyInvalidationsBeforeAPaintGiveOnePaintOfTheirUnion) {
   ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
   ASSERT_TRUE(p.thread().sync());
   EXPECT_EQ(p.painted(), (std::vector<Rect>{{0, 0, 640, 480}, expected}));
+}
+
+// A window invalidated without pause paints at a frame's cadence, not at every invalidation:
+// from the second paint of the stream on, paints keep to a grid a frame apart (a busy machine
+// only spreads them further), and the last invalidation is painted all the same.
+TEST(Paint, StreamOfInvalidationsPaintsAtTheFrameCadence) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  const std::size_t first = p.paint_times().size();
+  const auto end = std::chrono::steady_clock::now() + 10 * kFrameInterval;
+  int added = 0;
+  while (std::chrono::steady_clock::now() < end || added < 1000) {
+    p.window()->invalidate(Rect{added % 600, 5, added % 600 + 3, 9});
+    ++added;
+  }
+  p.window()->invalidate(Rect{630, 470, 640, 480});
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(p.thread().sync());
+  const auto times = p.paint_times();
+  ASSERT_GT(times.size(), first);
+  // The paint asked for by the wait above may come early; every one before it kept the cadence.
+  for (std::size_t i = first + 2; i + 1 < times.size(); ++i)
+    EXPECT_GT(times[i] - times[first + 1], static_cast<int>(i - first - 2) * kFrameInterval)
+        << "paint " << i;
+  EXPECT_LT(times.size() - first, static_cast<std::size_t>(added));
+  EXPECT_TRUE(p.painted().back().contains(Point{635, 475}));
 }
 
 TEST(Paint, InvalidationIsCutToTheClientArea) {

@@ -61,7 +61,8 @@ TEST(TimedMutex, TimedLockWaitsForTheHolderAndGivesUpAfterItsLimit) {
   // A waiter with a long limit gets the mutex as soon as the holder lets go.
   std::promise<bool> acquired;
   std::thread waiter([&] {
-    acquired.set_value(mutex.try_lock_for(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience)));
+    acquired.set_value(
+        mutex.try_lock_for(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience)));
     mutex.unlock();
   });
   mutex.unlock();
@@ -71,6 +72,61 @@ TEST(TimedMutex, TimedLockWaitsForTheHolderAndGivesUpAfterItsLimit) {
   waiter.join();
   std::unique_lock lock(mutex);  // free again, and usable with the standard locks
   EXPECT_TRUE(lock.owns_lock());
+}
+
+// Threads that lock by each of the three ways in turn, with the holder often preempted: every
+// increment of the plain counter happens under the mutex (the thread sanitizer checks the same
+// in its build), and a lock handed over while others wait is never lost.
+TEST(TimedMutex, ContendedLockingExcludesAndHandsOver) {
+  TimedMutex mutex;
+  long counter = 0;
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        switch ((i + t) % 3) {
+          case 0:
+            mutex.lock();
+            break;
+          case 1:
+            while (!mutex.try_lock_for(5000ms)) {
+            }
+            break;
+          default:
+            while (!mutex.try_lock()) std::this_thread::yield();
+            break;
+        }
+        ++counter;
+        if (i % 512 == 0) std::this_thread::yield();  // held while others pile up
+        mutex.unlock();
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(counter, long{kThreads} * kRounds);
+}
+
+// A waiter that gave up leaves no trace: the next holders take and release the mutex as before.
+TEST(TimedMutex, WaiterThatGaveUpLeavesTheMutexUsable) {
+  TimedMutex mutex;
+  mutex.lock();
+  std::thread gave_up([&] { EXPECT_FALSE(mutex.try_lock_for(10ms)); });
+  gave_up.join();
+  mutex.unlock();
+  EXPECT_TRUE(mutex.try_lock());
+  auto other = std::async(std::launch::async, [&] {
+    mutex.lock();
+    mutex.unlock();
+    return true;
+  });
+  std::this_thread::sleep_for(1ms);  // give it a chance to wait; the outcome does not depend on it
+  mutex.unlock();
+  ASSERT_EQ(other.wait_for(kPatience), std::future_status::ready);
+  EXPECT_TRUE(other.get());
+  EXPECT_TRUE(mutex.try_lock());
+  mutex.unlock();
 }
 
 TEST(StartThread, RunsTheBodyAndHandsOutDistinctIds) {

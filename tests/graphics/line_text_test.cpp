@@ -144,5 +144,60 @@ TEST_F(LineTextTest, TextIsPlacedAtTheViewportAndCutAtItsClip) {
   EXPECT_EQ(count_pixels(b, {0, 0, 10, 120}, 0xFFFFFF), 0);
 }
 
+// Text asks for the box it wrote, in window pixels, whatever the viewport, the alignment, the
+// clip and auto_refresh; the screen then shows what the page holds.
+TEST_F(LineTextTest, TextAsksForTheRepaintOfItsOwnBox) {
+  const int width = static_cast<int>(raster::Font::system().text_width("sine"));
+  struct Case {
+    const char* what;
+    int view_left, view_top, view_right, view_bottom, clip;
+    int justify_x, justify_y;
+    bool auto_refresh;
+    raster::Rect expected;
+  };
+  const Case cases[] = {
+      {"top left", 0, 0, 200, 120, 0, 0, 2, true, {30, 40, 30 + width, 56}},
+      {"viewport", 100, 50, 200, 120, 0, 0, 2, true, {130, 90, 130 + width, 106}},
+      {"centred, bottom",
+       0,
+       0,
+       200,
+       120,
+       0,
+       1,
+       0,
+       true,
+       {30 - width / 2, 40 - 16, 30 - width / 2 + width, 40}},
+      {"clipped", 0, 0, 40, 50, 1, 0, 2, true, {30, 40, 40, 50}},
+      {"without auto_refresh", 0, 0, 200, 120, 0, 0, 2, false, {30, 40, 30 + width, 56}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_drawing_state();
+    set_view_area(c.view_left, c.view_top, c.view_right, c.view_bottom, c.clip);
+    set_text_align(c.justify_x, c.justify_y);
+    wait_painted();
+    {
+      WindowThreadHold hold;
+      current().auto_refresh = c.auto_refresh;
+      draw_text_at(30, 40, "sine");
+      EXPECT_EQ(region(), c.expected);
+      current().auto_refresh = true;
+    }
+    wait_painted();
+    const raster::Bitmap& screen = current().window_handle->screen();
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(screen.at(x, y), page(0).bitmap().at(x, y)) << x << "," << y;
+  }
+}
+
+TEST_F(LineTextTest, TextOutsideTheWindowAsksForNothing) {
+  WindowThreadHold hold;
+  draw_text_at(500, 10, "far");
+  draw_text_at(10, 10, "");
+  EXPECT_TRUE(region().empty());
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -1,0 +1,182 @@
+// The public drawing calls, each batch timed until the window shows it: the program thread's
+// calls, the window thread's paint and (on a display) the hand-over to the toolkit.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "api_workload.h"
+#include "graphics/window/window_list.h"
+#include "vesk/graphics.h"
+
+namespace vesk::bench::api {
+namespace {
+
+// Waits until the current window's screen holds everything drawn so far.
+void make_visible() {
+  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  if (!window->wait_until_painted(std::chrono::seconds(30))) std::abort();
+}
+
+// The 640 x 480 window every benchmark draws in unless it says otherwise; opened once.
+int main_window() {
+  static const int id = [] {
+    const int w = open_graph_window(kWidth, kHeight, "API bench", 0, 0, false, false);
+    if (w < 0) std::abort();
+    return w;
+  }();
+  select_window(id);
+  set_draw_color(15);
+  select_fill(1, 4);
+  return id;
+}
+
+// Windows opened for one benchmark run and closed after it.
+class ExtraWindows {
+ public:
+  ExtraWindows(int count, int width, int height) {
+    for (int i = 0; i < count; ++i) {
+      const int id = open_graph_window(width, height, "", 40 * (i + 1), 30 * (i + 1), false, false);
+      if (id < 0) std::abort();
+      make_visible();
+      ids_.push_back(id);
+    }
+  }
+  ~ExtraWindows() {
+    for (int id : ids_) close_graph_window(id);
+  }
+  ExtraWindows(const ExtraWindows&) = delete;
+  ExtraWindows& operator=(const ExtraWindows&) = delete;
+  int last() const { return ids_.back(); }
+
+ private:
+  std::vector<int> ids_;
+};
+
+void lines(benchmark::State& state, const std::vector<Segment>& segments) {
+  make_visible();
+  for (auto _ : state) {
+    for (const Segment& s : segments) draw_line(s.from.x, s.from.y, s.to.x, s.to.y);
+    make_visible();
+  }
+}
+
+void BM_line_10px(benchmark::State& state) {
+  main_window();
+  lines(state, workload().lines_10);
+}
+
+void BM_line_640px(benchmark::State& state) {
+  main_window();
+  lines(state, workload().lines_640);
+}
+
+void BM_frame(benchmark::State& state) {
+  main_window();
+  lines(state, workload().frame);
+}
+
+// The same 10-pixel lines in one window while seven more are open (and idle).
+void BM_line_10px_8_windows(benchmark::State& state) {
+  main_window();
+  const ExtraWindows others(7, 320, 240);
+  main_window();
+  lines(state, workload().lines_10);
+}
+
+// A frame of random lines on a 1920 x 1080 window.
+void BM_frame_1080(benchmark::State& state) {
+  const ExtraWindows big(1, 1920, 1080);
+  set_draw_color(15);
+  lines(state, workload().frame_1080);
+}
+
+void BM_bar_10(benchmark::State& state) {
+  main_window();
+  make_visible();
+  for (auto _ : state) {
+    for (const Box& b : workload().bars) fill_bar(b.left, b.top, b.right, b.bottom);
+    make_visible();
+  }
+}
+
+void BM_text_6(benchmark::State& state) {
+  main_window();
+  make_visible();
+  for (auto _ : state) {
+    for (const Box& b : workload().texts) draw_text_at(b.left, b.top, kText);
+    make_visible();
+  }
+}
+
+// One call filling the whole window, made visible; kBatch of them per iteration like the rest.
+void BM_full_bar(benchmark::State& state) {
+  main_window();
+  make_visible();
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      select_fill(1, i & 15);
+      fill_bar(0, 0, kWidth - 1, kHeight - 1);
+      make_visible();
+    }
+  }
+}
+
+// One call until it is on the screen, with the window idle before it: the latency a user sees.
+// Nobody asks for the paint here (as make_visible would): the window thread paints on its own.
+void BM_latency(benchmark::State& state) {
+  main_window();
+  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  const std::vector<Segment>& segments = workload().lines_10;
+  std::size_t i = 0;
+  make_visible();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Idle for longer than a frame, as a program that draws now and then is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::uint64_t paints_before = window->paint_count();
+    state.ResumeTiming();
+    const Segment& s = segments[i++ % segments.size()];
+    draw_line(s.from.x, s.from.y, s.to.x, s.to.y);
+    while (window->paint_count() == paints_before) std::this_thread::yield();
+  }
+}
+
+// Paints per second while a program draws without pause: the updates a user sees.
+void BM_stream(benchmark::State& state) {
+  main_window();
+  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  const std::vector<Segment>& segments = workload().lines_10;
+  make_visible();
+  for (auto _ : state) {
+    const std::uint64_t paints_before = window->paint_count();
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t i = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+      const Segment& s = segments[i++ % segments.size()];
+      draw_line(s.from.x, s.from.y, s.to.x, s.to.y);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["paints_per_s"] =
+        static_cast<double>(window->paint_count() - paints_before) / seconds;
+    make_visible();
+  }
+}
+
+BENCHMARK(BM_line_10px)->Name("line_10px/vesk")->UseRealTime();
+BENCHMARK(BM_line_10px_8_windows)->Name("line_10px/vesk_8_windows")->UseRealTime();
+BENCHMARK(BM_line_640px)->Name("line_640px/vesk")->UseRealTime();
+BENCHMARK(BM_bar_10)->Name("bar_10x10/vesk")->UseRealTime();
+BENCHMARK(BM_text_6)->Name("text_6_chars/vesk")->UseRealTime();
+BENCHMARK(BM_frame)->Name("frame_1000_lines/vesk")->UseRealTime();
+BENCHMARK(BM_frame_1080)->Name("frame_1000_lines_1080/vesk")->UseRealTime();
+BENCHMARK(BM_full_bar)->Name("full_window_bar/vesk")->UseRealTime();
+BENCHMARK(BM_latency)->Name("latency_one_call/vesk")->UseRealTime()->Iterations(50);
+BENCHMARK(BM_stream)->Name("stream/vesk")->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace vesk::bench::api
