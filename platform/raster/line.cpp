@@ -113,6 +113,9 @@ struct FractionSteps {
   }
 };
 
+// Below this many pixels the two divisions of the fraction steps cost more than they save.
+constexpr std::int64_t kFractionMinPixels = 32;
+
 // Pixel offsets rather than pointers, so that stepping past the last pixel of a range never
 // forms a pointer outside the bitmap.
 template <class Steps>
@@ -153,18 +156,28 @@ void walk_line(Walk<Steps> walk, std::int64_t first, std::int64_t count, Pixel c
 }
 
 // The fraction steps for `count` pixels from remainder `rem`, when they match the exact ones.
-// Rounding the fraction and its increment up puts the sum at most (k + 1) / 2^64 above the
-// exact value after k steps, while an exact value short of a whole number is short by at least
-// 1 / (2 length): so the two agree while 2 length x count <= 2^64. Only worth its two divisions
-// on longer runs; 45-degree lines (an increment of 2^64) keep the remainder.
+// Rounding the fraction and its increment up to B bits puts the sum at most (k + 1) / 2^B
+// above the exact value after k steps, while an exact value short of a whole number is short
+// by at least 1 / (2 length): so the two agree while 2 length x count <= 2^B. Lines up to a few
+// thousand pixels take B = 32 in the upper half of the word, with 64-bit divisions; longer ones
+// B = 64. Only worth its two divisions on longer runs; 45-degree lines (an increment of a whole
+// step) keep the remainder.
 std::optional<FractionSteps> fraction_steps(std::int64_t rem, std::int64_t rise,
                                             std::int64_t length, std::int64_t count) {
+  if (count < kFractionMinPixels || rise >= length) return std::nullopt;
+  const auto two_length = static_cast<std::uint64_t>(2 * length);
+  const auto pixels = static_cast<std::uint64_t>(count);
+  if (two_length <= (std::uint64_t{1} << 32) / pixels) {
+    // rem and 2 rise are below 2 length <= 2^32, so neither shift overflows.
+    const auto up = [&](std::uint64_t num) {
+      return ((num << 32) + two_length - 1) / two_length << 32;
+    };
+    return FractionSteps{up(static_cast<std::uint64_t>(rem)),
+                         up(static_cast<std::uint64_t>(2 * rise))};
+  }
   __extension__ typedef unsigned __int128 Unsigned128;
   const Unsigned128 one = Unsigned128{1} << 64;
-  const auto two_length = static_cast<Unsigned128>(2 * length);
-  if (count < 64 || rise >= length || two_length * static_cast<Unsigned128>(count) > one) {
-    return std::nullopt;
-  }
+  if (static_cast<Unsigned128>(two_length) * pixels > one) return std::nullopt;
   const auto up = [&](Unsigned128 num) {
     return static_cast<std::uint64_t>(((num << 64) + two_length - 1) / two_length);
   };
@@ -221,11 +234,18 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   const std::ptrdiff_t x_step = dx < 0 ? -1 : 1;
   const std::ptrdiff_t y_step = dy < 0 ? -stride : stride;
   // Same rounding as LineRaster: halves toward the smaller coordinate.
-  const RemainderSteps steps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise,
-                             std::max<std::int64_t>(2 * length, 1)};
-  Walk<RemainderSteps> walk{bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x),
-                            x_major ? x_step : y_step, x_major ? y_step : x_step, steps};
-  walk.run<true>(length + 1, color);
+  const std::int64_t rem = length - (minor_delta >= 0 ? 1 : 0);
+  const auto offset = static_cast<std::ptrdiff_t>(a.y * stride + a.x);
+  const std::ptrdiff_t major_step = x_major ? x_step : y_step;
+  const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
+  if (const auto fraction = fraction_steps(rem, rise, length, length + 1)) {
+    Walk<FractionSteps>{bitmap.data(), offset, major_step, minor_step, *fraction}.run<true>(
+        length + 1, color);
+  } else {
+    const RemainderSteps steps{rem, 2 * rise, std::max<std::int64_t>(2 * length, 1)};
+    Walk<RemainderSteps>{bitmap.data(), offset, major_step, minor_step, steps}.run<true>(length + 1,
+                                                                                         color);
+  }
   return true;
 }
 
