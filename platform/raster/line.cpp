@@ -215,8 +215,15 @@ void LineRaster::draw(Bitmap& bitmap, Range range, Pixel color, const DashPatter
 
 namespace {
 
+// A solid line of up to this many pixels whose end points are both drawable takes two walks
+// from its ends; longer ones take the fixed-point steps, whose divisions they amortize.
+constexpr std::int64_t kShortLinePixels = 256;
+
 // A short solid line whose end points are both drawable, so that all of it is: the common case
-// of programs that draw curves as many short lines, without the clipping arithmetic.
+// of programs that draw curves as many short lines, without the clipping arithmetic. A line has
+// the same pixels drawn from either end, so it is walked from both at once, each walk over half
+// of it (the middle pixel possibly twice): two independent chains of steps, each of which waits
+// on the one before.
 bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color) {
   const Rect64 area = widen(drawable);
   const auto inside = [&](Point64 p) {
@@ -227,24 +234,27 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   const std::int64_t dy = b.y - a.y;
   const bool x_major = std::abs(dx) >= std::abs(dy);
   const std::int64_t length = x_major ? std::abs(dx) : std::abs(dy);
-  if (length >= 64) return false;  // long ones take the fixed-point steps
+  if (length >= kShortLinePixels) return false;
   const std::int64_t rise = x_major ? std::abs(dy) : std::abs(dx);
   const std::int64_t minor_delta = x_major ? dy : dx;
   const std::ptrdiff_t stride = bitmap.width();
   const std::ptrdiff_t x_step = dx < 0 ? -1 : 1;
   const std::ptrdiff_t y_step = dy < 0 ? -stride : stride;
-  // Same rounding as LineRaster: halves toward the smaller coordinate.
-  const std::int64_t rem = length - (minor_delta >= 0 ? 1 : 0);
-  const auto offset = static_cast<std::ptrdiff_t>(a.y * stride + a.x);
   const std::ptrdiff_t major_step = x_major ? x_step : y_step;
   const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
-  if (const auto fraction = fraction_steps(rem, rise, length, length + 1)) {
-    Walk<FractionSteps>{bitmap.data(), offset, major_step, minor_step, *fraction}.run<true>(
-        length + 1, color);
-  } else {
-    const RemainderSteps steps{rem, 2 * rise, std::max<std::int64_t>(2 * length, 1)};
-    Walk<RemainderSteps>{bitmap.data(), offset, major_step, minor_step, steps}.run<true>(length + 1,
-                                                                                         color);
+  const std::int64_t two_length = std::max<std::int64_t>(2 * length, 1);
+  // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction.
+  Walk<RemainderSteps> forward{bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x),
+                               major_step, minor_step,
+                               RemainderSteps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise,
+                                              two_length}};
+  Walk<RemainderSteps> backward{bitmap.data(), static_cast<std::ptrdiff_t>(b.y * stride + b.x),
+                                -major_step, -minor_step,
+                                RemainderSteps{length - (minor_delta <= 0 ? 1 : 0), 2 * rise,
+                                               two_length}};
+  for (std::int64_t left = (length + 2) / 2; left > 0; --left) {  // 2 x left >= length + 1
+    forward.template run<true>(1, color);
+    backward.template run<true>(1, color);
   }
   return true;
 }

@@ -59,6 +59,14 @@ bool left_of(const Edge& a, const Edge& b) {
   return Int128{a.rem} * b.dy < Int128{b.rem} * a.dy;
 }
 
+// Whether a crosses the current row left of b or, crossing it at the same point (where two
+// edges leave a vertex), runs left of b below it.
+bool left_of_below(const Edge& a, const Edge& b) {
+  if (left_of(a, b)) return true;
+  if (left_of(b, a)) return false;
+  return Int128{a.dx} * b.dy < Int128{b.dx} * a.dy;
+}
+
 // Whether a crosses row y at or left of b, from the end points alone: x = upper_x + (y -
 // upper_y) dx / dy, compared with both sides multiplied by the two (positive) dy. Window
 // coordinates reach 2^32, so the products stay below 2^101.
@@ -68,11 +76,12 @@ bool in_order_at(const Edge& a, const Edge& b, std::int64_t y) {
   return ax * b.dy <= bx * a.dy;
 }
 
-// Insertion sort by crossing: from one row to the next the order changes only where edges
-// cross, so it is nearly sorted already.
-void sort_by_crossing(Edge* edges, std::size_t count) {
+// Insertion sort: from one row to the next the order changes only where edges cross, so it is
+// nearly sorted already.
+template <class Less>
+void insertion_sort(Edge* edges, std::size_t count, Less less) {
   for (std::size_t i = 1; i < count; ++i)
-    for (std::size_t j = i; j > 0 && left_of(edges[j], edges[j - 1]); --j)
+    for (std::size_t j = i; j > 0 && less(edges[j], edges[j - 1]); --j)
       std::swap(edges[j], edges[j - 1]);
 }
 
@@ -149,7 +158,9 @@ void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const
       active[active_count] = edges[next++];
       active[active_count++].start(y);
     }
-    sort_by_crossing(active, active_count);
+    // Edges that leave a vertex together are put in the order they have below it, so that a
+    // band they do not cross in is seen to keep its order.
+    insertion_sort(active, active_count, left_of_below);
     std::int64_t band_end = bottom;
     if (next < edge_count) band_end = std::min(band_end, edges[next].upper_y);
     for (std::size_t i = 0; i < active_count; ++i) band_end = std::min(band_end, active[i].lower_y);
@@ -178,7 +189,7 @@ void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const
       continue;
     }
     for (; y < band_end; ++y) {
-      sort_by_crossing(active, active_count);
+      insertion_sort(active, active_count, left_of);
       paint_row(y);
     }
   }
