@@ -244,14 +244,12 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
   const std::int64_t two_length = std::max<std::int64_t>(2 * length, 1);
   // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction.
-  Walk<RemainderSteps> forward{bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x),
-                               major_step, minor_step,
-                               RemainderSteps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise,
-                                              two_length}};
-  Walk<RemainderSteps> backward{bitmap.data(), static_cast<std::ptrdiff_t>(b.y * stride + b.x),
-                                -major_step, -minor_step,
-                                RemainderSteps{length - (minor_delta <= 0 ? 1 : 0), 2 * rise,
-                                               two_length}};
+  Walk<RemainderSteps> forward{
+      bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x), major_step, minor_step,
+      RemainderSteps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise, two_length}};
+  Walk<RemainderSteps> backward{
+      bitmap.data(), static_cast<std::ptrdiff_t>(b.y * stride + b.x), -major_step, -minor_step,
+      RemainderSteps{length - (minor_delta <= 0 ? 1 : 0), 2 * rise, two_length}};
   for (std::int64_t left = (length + 2) / 2; left > 0; --left) {  // 2 x left >= length + 1
     forward.template run<true>(1, color);
     backward.template run<true>(1, color);

@@ -3,19 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace vesk::raster {
 namespace {
 
-// floor(n / d) for d > 0, in 64-bit arithmetic when n fits: a 128-bit division is a library
-// call several times slower, and the polygons on a page rarely need it.
+// floor(n / d) for d > 0, with the cheapest division that holds the values: a 128-bit division
+// is a library call, and even a 64-bit one takes several times as long as a 32-bit one; edges
+// start a handful of times per polygon, but each such division costs as much as a row.
 std::int64_t floor_quotient(Int128 n, std::int64_t d) {
+  constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+  if (n >= -kInt32Max && n <= kInt32Max && d <= kInt32Max) {
+    const auto n32 = static_cast<std::int32_t>(n);
+    const auto d32 = static_cast<std::int32_t>(d);
+    const std::int32_t q = n32 / d32;
+    return (q * d32 != n32 && n32 < 0) ? q - 1 : q;
+  }
   if (n >= std::numeric_limits<std::int64_t>::min() &&
       n <= std::numeric_limits<std::int64_t>::max()) {
     const auto n64 = static_cast<std::int64_t>(n);
     const std::int64_t q = n64 / d;
-    return (n64 % d != 0 && n64 < 0) ? q - 1 : q;
+    return (q * d != n64 && n64 < 0) ? q - 1 : q;
   }
   return static_cast<std::int64_t>(floor_div(n, d));
 }
@@ -35,11 +44,17 @@ struct Edge {
   std::int64_t dx;
 
   void start(std::int64_t y) {
-    const Int128 n = Int128{y - upper_y} * dx;
-    const std::int64_t q = floor_quotient(n, dy);
-    whole = upper_x + q;
-    rem = static_cast<std::int64_t>(n - Int128{q} * dy);
-    step_whole = floor_quotient(dx, dy);
+    if (y == upper_y) {  // most edges start at their upper end, on the page
+      whole = upper_x;
+      rem = 0;
+    } else {
+      const Int128 n = Int128{y - upper_y} * dx;
+      const std::int64_t q = floor_quotient(n, dy);
+      whole = upper_x + q;
+      rem = static_cast<std::int64_t>(n - Int128{q} * dy);
+    }
+    // Steep edges, the common case, step by less than a pixel: no division.
+    step_whole = dx >= 0 && dx < dy ? 0 : dx < 0 && -dx <= dy ? -1 : floor_quotient(dx, dy);
     step_rem = dx - step_whole * dy;
   }
   // Without a branch: the carry is as likely as not, and a mispredicted jump costs more.
@@ -174,12 +189,13 @@ void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const
       for (std::size_t i = 0; i + 1 < active_count; i += 2) {
         Edge a = active[i];
         Edge b = active[i + 1];
-        for (std::int64_t row = y; row < band_end; ++row) {
-          painter.paint(bitmap, static_cast<int>(row), std::max(a.ceil(), left),
-                        std::min(b.floor(), right));
+        painter.paint_rows(bitmap, static_cast<int>(y), static_cast<int>(band_end - y), [&] {
+          const std::pair<std::int64_t, std::int64_t> ends{std::max(a.ceil(), left),
+                                                           std::min(b.floor(), right)};
           a.advance();
           b.advance();
-        }
+          return ends;
+        });
         active[i] = a;
         active[i + 1] = b;
       }
