@@ -243,16 +243,27 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   const std::ptrdiff_t major_step = x_major ? x_step : y_step;
   const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
   const std::int64_t two_length = std::max<std::int64_t>(2 * length, 1);
-  // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction.
-  Walk<RemainderSteps> forward{
-      bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x), major_step, minor_step,
-      RemainderSteps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise, two_length}};
-  Walk<RemainderSteps> backward{
-      bitmap.data(), static_cast<std::ptrdiff_t>(b.y * stride + b.x), -major_step, -minor_step,
-      RemainderSteps{length - (minor_delta <= 0 ? 1 : 0), 2 * rise, two_length}};
+  // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction: the
+  // Bresenham remainder in [0, 2 length), a diagonal step when it wraps. The selects compile to
+  // conditional moves, fewer instructions per pixel than masks.
+  const std::int64_t two_rise = 2 * rise;
+  const std::ptrdiff_t diagonal_step = major_step + minor_step;
+  Pixel* const pixels = bitmap.data();
+  auto forward = static_cast<std::ptrdiff_t>(a.y * stride + a.x);
+  auto backward = static_cast<std::ptrdiff_t>(b.y * stride + b.x);
+  std::int64_t forward_rem = length - (minor_delta >= 0 ? 1 : 0);
+  std::int64_t backward_rem = length - (minor_delta <= 0 ? 1 : 0);
   for (std::int64_t left = (length + 2) / 2; left > 0; --left) {  // 2 x left >= length + 1
-    forward.template run<true>(1, color);
-    backward.template run<true>(1, color);
+    pixels[forward] = color;
+    pixels[backward] = color;
+    forward_rem += two_rise;
+    backward_rem += two_rise;
+    const std::int64_t forward_over = forward_rem - two_length;
+    const std::int64_t backward_over = backward_rem - two_length;
+    forward += forward_over >= 0 ? diagonal_step : major_step;
+    backward -= backward_over >= 0 ? diagonal_step : major_step;
+    forward_rem = forward_over >= 0 ? forward_over : forward_rem;
+    backward_rem = backward_over >= 0 ? backward_over : backward_rem;
   }
   return true;
 }
