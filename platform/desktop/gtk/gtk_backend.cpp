@@ -73,7 +73,9 @@ class GtkBackend final : public Backend {
     return w != nullptr ? w->hit_test(screen) : HTNOWHERE;
   }
 
-  void begin_move_drag(Window& window, Point screen, std::uint32_t time) override {
+  void begin_move_drag(Window& window, Point screen, WParam press) override {
+    // The stamp is the press's event time, which GTK wants back.
+    const auto time = static_cast<std::uint32_t>(press);
     if (BackendWindow* w = window.backend_window())
       gtk::post([w, screen, time] { w->begin_move_drag(screen, time); });
   }

@@ -285,9 +285,10 @@ gboolean BackendWindow::on_frame_press(GtkWidget* widget, GdkEventButton* event,
   // Presses in the client area are the client's; only the frame itself is handled here.
   if (event->window != gtk_widget_get_window(widget)) return FALSE;
   if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
-    post_frame_press(&self->window_,
-                     {static_cast<int>(event->x_root), static_cast<int>(event->y_root)},
-                     event->time);
+    // The event time travels as the press's stamp: the move must name the press that started it.
+    post_message(
+        &self->window_, WM_FRAMEPRESS, event->time,
+        make_point_param(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
   }
   return TRUE;
 }
