@@ -184,8 +184,8 @@ void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const
     for (std::size_t i = 0; ordered && i + 1 < active_count; ++i)
       ordered = in_order_at(active[i], active[i + 1], band_end - 1);
     if (ordered) {
-      // A pair at a time down the band, its two edges kept in registers; the spans of
-      // different pairs never overlap, so the order they are painted in changes nothing.
+      // A pair at a time down the band, its two edges kept in registers; spans of different
+      // pairs share at most an end pixel, painted alike, so their order changes nothing.
       for (std::size_t i = 0; i + 1 < active_count; i += 2) {
         Edge a = active[i];
         Edge b = active[i + 1];
