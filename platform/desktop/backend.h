@@ -39,7 +39,9 @@ class Backend {
   // The window system's own hit test of a screen point: HTCLIENT inside the client area,
   // HTBORDER on the frame, HTNOWHERE elsewhere.
   virtual int hit_test(Window& window, Point screen) = 0;
-  virtual void begin_move_drag(Window& window, Point screen, std::uint32_t time) = 0;
+  // Owner thread: the user pressed on the window's frame where it drags the window; `press` is
+  // the stamp the backend put in that WM_FRAMEPRESS.
+  virtual void begin_move_drag(Window& window, Point screen, WParam press) = 0;
 
   // Blocking: return when the user has closed the box or dialog. A message box also writes
   // "caption: text" to stderr, so a console program's user sees it without a display.

@@ -22,6 +22,11 @@ Result default_window_procedure(Window* window, unsigned message, WParam wparam,
   switch (message) {
     case WM_NCHITTEST:
       return backend().hit_test(*window, point_from_param(lparam));
+    case WM_FRAMEPRESS:
+      // The window's own procedure decides what of its frame drags it.
+      if (send_message(window, WM_NCHITTEST, 0, lparam) == HTCAPTION && window->alive())
+        backend().begin_move_drag(*window, point_from_param(lparam), wparam);
+      return 0;
     case WM_PAINT:
       // An empty paint: the update region is validated, the screen keeps what it holds.
       window->end_paint(window->begin_paint());

@@ -27,6 +27,13 @@ inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 
+// The desktop layer's own messages, in the range the window system leaves to applications.
+// WM_FRAMEPRESS: the primary button went down on the frame of a window without caption, at the
+// screen point in lParam (as make_point_param packs it); wParam is the backend's own stamp of
+// the press, handed back to it unchanged. Posted by the backend, so that it keeps its place among
+// the input; default_window_procedure starts the move.
+inline constexpr unsigned WM_FRAMEPRESS = 0x8000;
+
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 inline constexpr int HTCAPTION = 2;

@@ -61,8 +61,7 @@ bool retire_window(Window& window) {
     std::vector<MenuEntry>().swap(st.menu);
   }
   st.painted.notify_all();
-  std::erase_if(queue.posted,
-                [&](const QueuedItem& item) { return item.message.window == &window; });
+  std::erase_if(queue.posted, [&](const Message& message) { return message.window == &window; });
   abandon_sends(queue, &window);
   std::erase(queue.windows, &window);
   return true;
@@ -72,29 +71,8 @@ bool retire_window(Window& window) {
 
 namespace {
 
-using detail::QueuedItem;
 using detail::SentMessage;
 using detail::ThreadQueue;
-
-// Queues an item for the window's owner unless the window is dead.
-void post_item(Window* window, QueuedItem item) {
-  if (!window) return;
-  WindowAccess::State& st = WindowAccess::state(*window);
-  ThreadQueue& queue = *st.owner;
-  std::lock_guard lock(queue.mutex);
-  if (!st.alive.load(std::memory_order_relaxed) || queue.ended) return;
-  queue.posted.push_back(item);
-  queue.wake.notify_one();
-}
-
-void handle_frame_press(const QueuedItem& item) {
-  Window* window = item.message.window;
-  if (!window->alive()) return;
-  const Result hit =
-      dispatch_message({window, WM_NCHITTEST, 0, make_point_param(item.screen.x, item.screen.y)});
-  if (hit == HTCAPTION && window->alive())
-    backend().begin_move_drag(*window, item.screen, item.time);
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -120,18 +98,13 @@ Window* window_needing_paint(const ThreadQueue& queue, std::optional<Clock::time
 }  // namespace
 
 void post_message(Window* window, unsigned message, WParam wparam, LParam lparam) {
-  QueuedItem item;
-  item.message = {window, message, wparam, lparam};
-  post_item(window, item);
-}
-
-void post_frame_press(Window* window, Point screen, std::uint32_t time) {
-  QueuedItem item;
-  item.message = {window, WM_NCHITTEST, 0, 0};
-  item.frame_press = true;
-  item.screen = screen;
-  item.time = time;
-  post_item(window, item);
+  if (!window) return;
+  WindowAccess::State& st = WindowAccess::state(*window);
+  ThreadQueue& queue = *st.owner;
+  std::lock_guard lock(queue.mutex);
+  if (!st.alive.load(std::memory_order_relaxed) || queue.ended) return;
+  queue.posted.push_back({window, message, wparam, lparam});
+  queue.wake.notify_one();
 }
 
 Result send_message(Window* window, unsigned message, WParam wparam, LParam lparam) {
@@ -169,15 +142,8 @@ bool get_message(Message& message) {
       continue;
     }
     if (!queue.posted.empty()) {
-      const QueuedItem item = queue.posted.front();
+      message = queue.posted.front();
       queue.posted.pop_front();
-      if (item.frame_press) {
-        lock.unlock();
-        handle_frame_press(item);
-        lock.lock();
-        continue;
-      }
-      message = item.message;
       return true;
     }
     if (queue.quit_code) {

@@ -28,12 +28,9 @@ void post_quit_message(int code);
 // The default processing: answers WM_NCHITTEST from the backend's geometry, paints on WM_PAINT
 // (an empty paint, so the update region is validated), turns the window system's own system
 // commands into their actions (SC_CLOSE posts WM_CLOSE, SC_MINIMIZE, SC_KEYMENU opens the
-// system menu), and ignores everything else with 0.
+// system menu), on WM_FRAMEPRESS asks the window's procedure for WM_NCHITTEST at the point and,
+// on HTCAPTION, has the backend start moving the window with the pointer, and ignores
+// everything else with 0.
 Result default_window_procedure(Window* window, unsigned message, WParam wparam, LParam lparam);
-
-// Any thread (the toolkit's): a button press on a window's frame at a screen point. The owner
-// thread asks its procedure for WM_NCHITTEST and, on HTCAPTION, has the backend start moving the
-// window with the pointer.
-void post_frame_press(Window* window, Point screen, std::uint32_t time);
 
 }  // namespace vesk::desktop

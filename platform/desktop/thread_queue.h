@@ -3,7 +3,6 @@
 // Internal to the desktop layer: one thread's message queue.
 
 #include <condition_variable>
-#include <cstdint>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -22,20 +21,11 @@ struct SentMessage {
   std::condition_variable done_cv;  // waited on with the owner queue's mutex
 };
 
-// One entry of the posted queue: a message for get_message to return, or a frame press that
-// get_message handles itself (kept in the same queue so it stays in order with the input).
-struct QueuedItem {
-  Message message;
-  bool frame_press = false;
-  Point screen;
-  std::uint32_t time = 0;
-};
-
 struct ThreadQueue {
   std::mutex mutex;
   std::condition_variable wake;  // only the owner thread waits on it
   // Lists, not deques: an empty list holds no memory, and every queue outlives its thread.
-  std::list<QueuedItem> posted;
+  std::list<Message> posted;
   std::list<SentMessage*> sent;
   std::vector<Window*> windows;  // the live windows this thread owns
   std::optional<int> quit_code;

@@ -43,8 +43,6 @@ struct PaintContext {
   Rect rect;
 };
 
-class BackendWindow;  // a backend's own state for one window
-
 // A window, created on and owned by one thread, whose queue receives its messages. Window
 // objects are never freed: destroy_window releases their resources and marks them dead, so a
 // handle that another thread still holds stays safe to pass to post_message or invalidate.
@@ -85,8 +83,10 @@ class Window {
   // Any thread: how many paints have ended so far (for measuring the update rate).
   std::uint64_t paint_count() const;
 
-  BackendWindow* backend_window() const { return backend_window_; }
-  void set_backend_window(BackendWindow* w) { backend_window_ = w; }
+  // The backend's own state for this window, opaque to everything else: set when the backend
+  // makes the window, cleared when it destroys it.
+  void* backend_data() const { return backend_data_; }
+  void set_backend_data(void* data) { backend_data_ = data; }
 
  private:
   friend class WindowAccess;
@@ -96,7 +96,7 @@ class Window {
   State* state_ = nullptr;  // the queue, procedure, locks and flags (window.cpp)
   WindowParams params_;
   raster::Bitmap screen_;
-  BackendWindow* backend_window_ = nullptr;
+  void* backend_data_ = nullptr;
 };
 
 // Creates a window owned by the calling thread. Null on failure, with last_error_text() set.

@@ -114,6 +114,9 @@ struct FractionSteps {
   }
 };
 
+// Below this many pixels the two divisions of the fraction steps cost more than they save.
+constexpr std::int64_t kFractionMinPixels = 32;
+
 // Pixel offsets rather than pointers, so that stepping past the last pixel of a range never
 // forms a pointer outside the bitmap.
 template <class Steps>
@@ -154,18 +157,28 @@ void walk_line(Walk<Steps> walk, std::int64_t first, std::int64_t count, Pixel c
 }
 
 // The fraction steps for `count` pixels from remainder `rem`, when they match the exact ones.
-// Rounding the fraction and its increment up puts the sum at most (k + 1) / 2^64 above the
-// exact value after k steps, while an exact value short of a whole number is short by at least
-// 1 / (2 length): so the two agree while 2 length x count <= 2^64. Only worth its two divisions
-// on longer runs; 45-degree lines (an increment of 2^64) keep the remainder.
+// Rounding the fraction and its increment up to B bits puts the sum at most (k + 1) / 2^B
+// above the exact value after k steps, while an exact value short of a whole number is short
+// by at least 1 / (2 length): so the two agree while 2 length x count <= 2^B. Lines up to a few
+// thousand pixels take B = 32 in the upper half of the word, with 64-bit divisions; longer ones
+// B = 64. Only worth its two divisions on longer runs; 45-degree lines (an increment of a whole
+// step) keep the remainder.
 std::optional<FractionSteps> fraction_steps(std::int64_t rem, std::int64_t rise,
                                             std::int64_t length, std::int64_t count) {
+  if (count < kFractionMinPixels || rise >= length) return std::nullopt;
+  const auto two_length = static_cast<std::uint64_t>(2 * length);
+  const auto pixels = static_cast<std::uint64_t>(count);
+  if (two_length <= (std::uint64_t{1} << 32) / pixels) {
+    // rem and 2 rise are below 2 length <= 2^32, so neither shift overflows.
+    const auto up = [&](std::uint64_t num) {
+      return ((num << 32) + two_length - 1) / two_length << 32;
+    };
+    return FractionSteps{up(static_cast<std::uint64_t>(rem)),
+                         up(static_cast<std::uint64_t>(2 * rise))};
+  }
   __extension__ typedef unsigned __int128 Unsigned128;
   const Unsigned128 one = Unsigned128{1} << 64;
-  const auto two_length = static_cast<Unsigned128>(2 * length);
-  if (count < 64 || rise >= length || two_length * static_cast<Unsigned128>(count) > one) {
-    return std::nullopt;
-  }
+  if (static_cast<Unsigned128>(two_length) * pixels > one) return std::nullopt;
   const auto up = [&](Unsigned128 num) {
     return static_cast<std::uint64_t>(((num << 64) + two_length - 1) / two_length);
   };
@@ -203,8 +216,15 @@ void LineRaster::draw(Bitmap& bitmap, Range range, Pixel color, const DashPatter
 
 namespace {
 
+// A solid line of up to this many pixels whose end points are both drawable takes two walks
+// from its ends; longer ones take the fixed-point steps, whose divisions they amortize.
+constexpr std::int64_t kShortLinePixels = 256;
+
 // A short solid line whose end points are both drawable, so that all of it is: the common case
-// of programs that draw curves as many short lines, without the clipping arithmetic.
+// of programs that draw curves as many short lines, without the clipping arithmetic. A line has
+// the same pixels drawn from either end, so it is walked from both at once, each walk over half
+// of it (the middle pixel possibly twice): two independent chains of steps, each of which waits
+// on the one before.
 bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, Pixel color) {
   const Rect64 area = widen(drawable);
   const auto inside = [&](Point64 p) {
@@ -215,18 +235,37 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   const std::int64_t dy = b.y - a.y;
   const bool x_major = std::abs(dx) >= std::abs(dy);
   const std::int64_t length = x_major ? std::abs(dx) : std::abs(dy);
-  if (length >= 64) return false;  // long ones take the fixed-point steps
+  if (length >= kShortLinePixels) return false;
   const std::int64_t rise = x_major ? std::abs(dy) : std::abs(dx);
   const std::int64_t minor_delta = x_major ? dy : dx;
   const std::ptrdiff_t stride = bitmap.width();
   const std::ptrdiff_t x_step = dx < 0 ? -1 : 1;
   const std::ptrdiff_t y_step = dy < 0 ? -stride : stride;
-  // Same rounding as LineRaster: halves toward the smaller coordinate.
-  const RemainderSteps steps{length - (minor_delta >= 0 ? 1 : 0), 2 * rise,
-                             std::max<std::int64_t>(2 * length, 1)};
-  Walk<RemainderSteps> walk{bitmap.data(), static_cast<std::ptrdiff_t>(a.y * stride + a.x),
-                            x_major ? x_step : y_step, x_major ? y_step : x_step, steps};
-  walk.run<true>(length + 1, color);
+  const std::ptrdiff_t major_step = x_major ? x_step : y_step;
+  const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
+  const std::int64_t two_length = std::max<std::int64_t>(2 * length, 1);
+  // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction: the
+  // Bresenham remainder in [0, 2 length), a diagonal step when it wraps. The selects compile to
+  // conditional moves, fewer instructions per pixel than masks.
+  const std::int64_t two_rise = 2 * rise;
+  const std::ptrdiff_t diagonal_step = major_step + minor_step;
+  Pixel* const pixels = bitmap.data();
+  auto forward = static_cast<std::ptrdiff_t>(a.y * stride + a.x);
+  auto backward = static_cast<std::ptrdiff_t>(b.y * stride + b.x);
+  std::int64_t forward_rem = length - (minor_delta >= 0 ? 1 : 0);
+  std::int64_t backward_rem = length - (minor_delta <= 0 ? 1 : 0);
+  for (std::int64_t left = (length + 2) / 2; left > 0; --left) {  // 2 x left >= length + 1
+    pixels[forward] = color;
+    pixels[backward] = color;
+    forward_rem += two_rise;
+    backward_rem += two_rise;
+    const std::int64_t forward_over = forward_rem - two_length;
+    const std::int64_t backward_over = backward_rem - two_length;
+    forward += forward_over >= 0 ? diagonal_step : major_step;
+    backward -= backward_over >= 0 ? diagonal_step : major_step;
+    forward_rem = forward_over >= 0 ? forward_over : forward_rem;
+    backward_rem = backward_over >= 0 ? backward_over : backward_rem;
+  }
   return true;
 }
 

@@ -25,13 +25,6 @@ void stroke(Page& page, const Rect& area, Point64 a, Point64 b) {
   }
 }
 
-std::vector<Point64> to_window(const Page& page, const std::vector<Point>& points) {
-  std::vector<Point64> out;
-  out.reserve(points.size());
-  for (Point p : points) out.push_back(offset(p, page.origin()));
-  return out;
-}
-
 // The sides of a closed polygon with the page's pen, as lines drawn with line_to; the current
 // position is put back afterwards.
 void stroke_closed(Page& page, const std::vector<Point>& points) {
@@ -88,7 +81,7 @@ void draw_polygon(Page& page, const std::vector<Point>& points) {
 void fill_polygon(Page& page, const std::vector<Point>& points, const Brush& brush) {
   const Rect area = drawable_area(page);
   if (area.empty()) return;
-  fill_polygon_even_odd(page.bitmap(), area, to_window(page, points), SpanPainter(page, brush));
+  fill_polygon_even_odd(page.bitmap(), area, points, page.origin(), SpanPainter(page, brush));
   stroke_closed(page, points);
 }
 

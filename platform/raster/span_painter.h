@@ -35,6 +35,26 @@ class SpanPainter {
     }
   }
 
+  // Paints `count` rows from row y, each from x0 to x1 as `ends()` returns them, called once
+  // per row in order: the brush is looked at once for all the rows.
+  template <class Ends>
+  void paint_rows(Bitmap& bitmap, int y, int count, Ends ends) const {
+    if (solid_) {
+      const auto stride = static_cast<std::size_t>(bitmap.width());
+      std::size_t row = static_cast<std::size_t>(y) * stride;
+      for (int k = 0; k < count; ++k, row += stride) {
+        const auto [x0, x1] = ends();
+        if (x0 <= x1)
+          fill_span(bitmap.data() + row + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
+      }
+    } else {
+      for (int k = 0; k < count; ++k) {
+        const auto [x0, x1] = ends();
+        if (x0 <= x1) paint_tiled(bitmap, y + k, x0, x1);
+      }
+    }
+  }
+
  private:
   void paint_tiled(Bitmap& bitmap, int y, std::int64_t x0, std::int64_t x1) const;
 

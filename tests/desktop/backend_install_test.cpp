@@ -35,7 +35,7 @@ class RecordingBackend final : public Backend {
   void minimize_window(Window&) override { log("minimize"); }
   void open_system_menu(Window&) override { log("menu"); }
   int hit_test(Window&, Point) override { return HTCLIENT; }
-  void begin_move_drag(Window&, Point, std::uint32_t) override { log("drag"); }
+  void begin_move_drag(Window&, Point, WParam) override { log("drag"); }
   void message_box(const std::string&, const std::string&) override {}
   std::optional<std::string> ask_save_file_name(const SaveFileRequest&) override {
     return std::nullopt;

@@ -14,8 +14,10 @@ using testing::ScopedWindow;
 using testing::test_params;
 using testing::WindowThread;
 
-Result answer_caption(Window*, unsigned message, WParam, LParam) {
-  return message == WM_NCHITTEST ? HTCAPTION : 0;
+// A window whose every point drags it; the rest is default processing.
+Result answer_caption(Window* window, unsigned message, WParam wparam, LParam lparam) {
+  return message == WM_NCHITTEST ? HTCAPTION
+                                 : default_window_procedure(window, message, wparam, lparam);
 }
 
 // The calling thread's loop, one step: what get_message returned.
@@ -127,7 +129,7 @@ TEST(Queue, FramePressOnTheCaptionStartsAMoveDrag) {
       return message == WM_NCHITTEST ? std::optional<Result>(c.hit) : std::nullopt;
     });
     const std::size_t before = headless().move_drags();
-    post_frame_press(t.window(), {100, -200}, 1234);
+    post_message(t.window(), WM_FRAMEPRESS, 1234, make_point_param(100, -200));
     ASSERT_TRUE(t.sync());
     EXPECT_EQ(headless().move_drags() - before, c.drags);
     const auto seen = t.seen();
@@ -135,18 +137,33 @@ TEST(Queue, FramePressOnTheCaptionStartsAMoveDrag) {
                                   [](const Message& m) { return m.message == WM_NCHITTEST; });
     ASSERT_NE(hit, seen.end());
     EXPECT_EQ(hit->lparam, make_point_param(100, -200));
+    if (c.drags == 0) continue;
+    // The backend gets the point and its own stamp of the press back.
+    const auto drag = headless().last_move_drag();
+    ASSERT_TRUE(drag.has_value());
+    EXPECT_EQ(drag->screen, (Point{100, -200}));
+    EXPECT_EQ(drag->press, 1234u);
   }
 }
 
-TEST(Queue, FramePressIsHandledInsideGetMessage) {
+TEST(Queue, FramePressIsAnOrdinaryMessageThatDefaultProcessingActsOn) {
   ScopedWindow w(test_params(10, 10), answer_caption);
   const std::size_t before = headless().move_drags();
-  post_frame_press(w.get(), {1, 2}, 0);
-  post_quit_message(3);
-  // Never returned as a message of its own: the quit comes next.
-  Got got = next_message();
-  EXPECT_FALSE(got.more);
-  EXPECT_EQ(got.message.wparam, 3u);
+  post_message(w.get(), kTestMessage, 0, 0);
+  post_message(w.get(), WM_FRAMEPRESS, 7, make_point_param(1, 2));
+  // In its place among the other posted messages, and nothing happens until it is dispatched.
+  EXPECT_EQ(next_message().message.message, kTestMessage);
+  const Got press = next_message();
+  EXPECT_TRUE(press.more);
+  EXPECT_EQ(press.message, (Message{w.get(), WM_FRAMEPRESS, 7, make_point_param(1, 2)}));
+  EXPECT_EQ(headless().move_drags(), before);
+  dispatch_message(press.message);
+  EXPECT_EQ(headless().move_drags(), before + 1);
+  // A procedure that keeps it from default processing keeps the window still.
+  ScopedWindow own(test_params(10, 10), [](Window* window, unsigned message, WParam wp, LParam lp) {
+    return message == WM_FRAMEPRESS ? 0 : answer_caption(window, message, wp, lp);
+  });
+  dispatch_message({own.get(), WM_FRAMEPRESS, 7, make_point_param(1, 2)});
   EXPECT_EQ(headless().move_drags(), before + 1);
 }
 
@@ -155,7 +172,8 @@ TEST(Queue, FramePressOnADeadWindowDoesNothing) {
   ASSERT_NE(w, nullptr);
   destroy_window(w);
   const std::size_t before = headless().move_drags();
-  post_frame_press(w, {1, 2}, 0);
+  post_message(w, WM_FRAMEPRESS, 0, make_point_param(1, 2));
+  default_window_procedure(w, WM_FRAMEPRESS, 0, make_point_param(1, 2));
   post_quit_message(0);
   EXPECT_FALSE(next_message().more);
   EXPECT_EQ(headless().move_drags(), before);

@@ -148,8 +148,10 @@ TEST_F(WindowListTest, UntitledWindowIsDraggedByItsFrame) {
   desktop::Window* w = current().window_handle;
   const desktop::Point client = {100 + 10, 100 + 10};
   const auto before = desktop::headless_backend()->move_drags();
-  desktop::post_frame_press(w, {100, 100}, 0);  // on the frame
-  desktop::post_frame_press(w, client, 0);
+  // On the frame, then in the client area.
+  desktop::post_message(w, desktop::WM_FRAMEPRESS, 0, desktop::make_point_param(100, 100));
+  desktop::post_message(w, desktop::WM_FRAMEPRESS, 0,
+                        desktop::make_point_param(client.x, client.y));
   // Posted messages are handled in order: once a later one is, both presses have been.
   { WindowThreadHold hold; }
   EXPECT_EQ(desktop::headless_backend()->move_drags(), before + 1);

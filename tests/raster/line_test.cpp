@@ -12,6 +12,7 @@
 #include "support/line_reference.h"
 #include "support/raster_art.h"
 #include "support/raster_pages.h"
+#include "support/seeded_random.h"
 
 namespace vesk::raster {
 namespace {
@@ -20,6 +21,7 @@ using test::ascii_art;
 using test::black_page;
 using test::dashed_pen;
 using test::RefPoint;
+using test::SeededRandom;
 
 constexpr Pixel kInk = 0xFFFFFF;
 
@@ -160,29 +162,6 @@ Bitmap reference_page(int w, int h, RefPoint a, RefPoint b, const std::vector<in
 std::string describe(const std::vector<int>& v) {
   return ::testing::PrintToString(v);
 }
-
-// The random source of one randomized test. Its seed is printed and traced, so that a failure
-// can be replayed with VESK_TEST_SEED.
-class SeededRandom {
- public:
-  SeededRandom()
-      : seed_(initial_seed()),
-        trace_(__FILE__, __LINE__, ::testing::Message() << "seed " << seed_),
-        engine_(seed_) {
-    std::cout << "seed " << seed_ << " (set VESK_TEST_SEED to replay)\n";
-  }
-  std::mt19937& engine() { return engine_; }
-  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
-
- private:
-  static unsigned initial_seed() {
-    if (const char* s = std::getenv("VESK_TEST_SEED")) return static_cast<unsigned>(std::stoul(s));
-    return std::random_device{}();
-  }
-  unsigned seed_;
-  ::testing::ScopedTrace trace_;
-  std::mt19937 engine_;
-};
 
 // Random lines, origins, clips and dash arrays on a small page, compared with the reference
 // and with the same line drawn unclipped on a canvas large enough to hold all of it.

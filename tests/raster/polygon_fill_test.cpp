@@ -1,19 +1,24 @@
 // Polygons: even-odd insides, outlines with the pen, patterns on the window grid, clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "platform/raster/polygon.h"
 #include "platform/raster/shapes.h"
 #include "support/raster_art.h"
 #include "support/raster_pages.h"
+#include "support/seeded_random.h"
 
 namespace vesk::raster {
 namespace {
 
 using test::ascii_art;
 using test::black_page;
+using test::SeededRandom;
 
 constexpr ColorRef kRed = 0x000080;
 constexpr Pixel kRedPixel = 0x800000;
@@ -161,6 +166,100 @@ TEST(Polygon, ClipAndExtremeCoordinates) {
   for (int y = clip.top; y < clip.bottom; ++y)
     for (int x = clip.left; x < clip.right; ++x) red += page.bitmap().at(x, y) == kRedPixel;
   EXPECT_EQ(red, 26 * 20);
+}
+
+// The even-odd inside from its definition, pixel by pixel: the crossings of each row with the
+// edges that take it (upper end included, lower end not) as exact fractions, sorted, and a pixel
+// inside when its centre lies between the 1st and 2nd, 3rd and 4th ... of them.
+Bitmap reference_fill(int w, int h, const std::vector<Point>& points, Point shift,
+                      const Rect& drawable, Pixel color) {
+  struct Fraction {
+    Int128 num;
+    Int128 den;  // > 0
+  };
+  Bitmap out(w, h);
+  out.fill(0);
+  const std::size_t n = points.size();
+  if (n < 3) return out;
+  for (int y = drawable.top; y < drawable.bottom; ++y) {
+    std::vector<Fraction> crossings;
+    for (std::size_t i = 0; i < n; ++i) {
+      Point64 a = offset(points[i], shift);
+      Point64 b = offset(points[(i + 1) % n], shift);
+      if (a.y > b.y) std::swap(a, b);
+      if (y < a.y || y >= b.y) continue;
+      const Int128 dy = b.y - a.y;
+      crossings.push_back({Int128{a.x} * dy + Int128{y - a.y} * (b.x - a.x), dy});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Fraction& l, const Fraction& r) { return l.num * r.den < r.num * l.den; });
+    for (int x = drawable.left; x < drawable.right; ++x)
+      for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
+        if (Int128{x} * crossings[k].den >= crossings[k].num &&
+            Int128{x} * crossings[k + 1].den <= crossings[k + 1].num)
+          out.set(x, y, color);
+  }
+  return out;
+}
+
+// Random polygons (few and many points, repeated points, horizontal edges, self-crossings, some
+// corners far outside the page) filled on a small page with a random origin and clip, against
+// the reference; then the whole call, whose outline must be what line_to draws.
+TEST(Polygon, RandomPolygonsMatchReference) {
+  SeededRandom random;
+  constexpr int kW = 40, kH = 36;
+  const auto coord = [&](int size) {
+    switch (random.uniform(0, 19)) {
+      case 0:
+        return INT_MIN;
+      case 1:
+        return INT_MAX;
+      case 2:
+        return random.uniform(-100000, 100000);
+      default:
+        return random.uniform(-15, size + 15);
+    }
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const int count = round % 10 == 0 ? random.uniform(33, 70) : random.uniform(3, 12);
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && random.uniform(0, 9) == 0) {  // a repeated point or a horizontal edge
+        points.push_back({random.uniform(0, 1) ? points.back().x : coord(kW), points.back().y});
+      } else {
+        points.push_back({coord(kW), coord(kH)});
+      }
+    }
+    const Point origin{random.uniform(-20, 20), random.uniform(-20, 20)};
+    std::optional<Rect> clip;
+    if (random.uniform(0, 2) == 0)
+      clip = Rect{random.uniform(-5, 30), random.uniform(-5, 30), random.uniform(5, 45),
+                  random.uniform(5, 40)};
+    SCOPED_TRACE(::testing::Message() << "polygon " << round << ": "
+                                      << ::testing::PrintToString(points) << ", origin " << origin);
+    const Rect drawable = clip ? Rect{0, 0, kW, kH}.intersected(*clip) : Rect{0, 0, kW, kH};
+    const Bitmap expected = reference_fill(kW, kH, points, origin, drawable, kRedPixel);
+
+    Bitmap fill(kW, kH);
+    fill.fill(0);
+    if (!drawable.empty())
+      fill_polygon_even_odd(fill, drawable, points, origin, SpanPainter(kRedPixel));
+    ASSERT_EQ(ascii_art(fill, fill.bounds(), kLegend),
+              ascii_art(expected, expected.bounds(), kLegend));
+
+    Page page = page_with_pen(kW, kH);
+    page.set_origin(origin);
+    page.set_clip(clip);
+    fill_polygon(page, points, Brush::solid(kRed));
+    Page outlined = page_with_pen(kW, kH);
+    outlined.bitmap() = expected;
+    outlined.set_origin(origin);
+    outlined.set_clip(clip);
+    outlined.move_to(points[0]);
+    for (std::size_t i = 1; i <= points.size(); ++i) outlined.line_to(points[i % points.size()]);
+    ASSERT_EQ(ascii_art(page.bitmap(), page.bitmap().bounds(), kLegend),
+              ascii_art(outlined.bitmap(), outlined.bitmap().bounds(), kLegend));
+  }
 }
 
 }  // namespace

@@ -16,22 +16,27 @@ namespace vesk::desktop {
 
 namespace {
 
+// The GTK side of a window, from its backend slot; null before it is made and after it is gone.
+GtkHostWindow* host(const Window& window) {
+  return static_cast<GtkHostWindow*>(window.backend_data());
+}
+
 // Every call hands its work to the toolkit thread. Calls about one window come from its owner
-// thread (the desktop layer sees to that), so a window's BackendWindow is only deleted, on the
+// thread (the desktop layer sees to that), so a window's GtkHostWindow is only deleted, on the
 // toolkit thread, after the last task that uses it.
 class GtkBackend final : public Backend {
  public:
   const char* name() const override { return "gtk"; }
 
   bool create_window(Window& window) override {
-    auto made = std::make_unique<BackendWindow>(window);
+    auto made = std::make_unique<GtkHostWindow>(window);
     std::string error;
     if (!made->make_surface(error)) {
       set_last_error_text(error);
       return false;
     }
-    BackendWindow* w = made.release();
-    window.set_backend_window(w);
+    GtkHostWindow* w = made.release();
+    window.set_backend_data(w);
     // Built while the owner thread goes on (making its pages, say): nothing that can fail is
     // left, and whatever the owner asks of the window later is queued behind the building.
     gtk::post([w] { w->build(); });
@@ -39,11 +44,11 @@ class GtkBackend final : public Backend {
   }
 
   void show_window(Window& window) override {
-    if (BackendWindow* w = window.backend_window()) gtk::post([w] { w->show(); });
+    if (GtkHostWindow* w = host(window)) gtk::post([w] { w->show(); });
   }
 
   void present(Window& window, const Rect& rect) override {
-    BackendWindow* w = window.backend_window();
+    GtkHostWindow* w = host(window);
     if (w == nullptr) return;
     // The screen belongs to the owner thread; the toolkit thread gets the pending copy. While a
     // flush is on its way, later presents only add to it.
@@ -53,28 +58,29 @@ class GtkBackend final : public Backend {
   void destroy_window(Window& window) override {
     const Window* owner = &window;
     gtk::post([owner] { gtk::forget_dialog_owner(owner); });
-    BackendWindow* w = window.backend_window();
+    GtkHostWindow* w = host(window);
     if (w == nullptr) return;
-    window.set_backend_window(nullptr);
+    window.set_backend_data(nullptr);
     gtk::post([w] { delete w; });
   }
 
   void minimize_window(Window& window) override {
-    if (BackendWindow* w = window.backend_window()) gtk::post([w] { w->minimize(); });
+    if (GtkHostWindow* w = host(window)) gtk::post([w] { w->minimize(); });
   }
 
   void open_system_menu(Window& window) override {
-    if (BackendWindow* w = window.backend_window())
-      gtk::post([w] { w->open_system_menu(nullptr); });
+    if (GtkHostWindow* w = host(window)) gtk::post([w] { w->open_system_menu(nullptr); });
   }
 
   int hit_test(Window& window, Point screen) override {
-    const BackendWindow* w = window.backend_window();
+    const GtkHostWindow* w = host(window);
     return w != nullptr ? w->hit_test(screen) : HTNOWHERE;
   }
 
-  void begin_move_drag(Window& window, Point screen, std::uint32_t time) override {
-    if (BackendWindow* w = window.backend_window())
+  void begin_move_drag(Window& window, Point screen, WParam press) override {
+    // The stamp is the press's event time, which GTK wants back.
+    const auto time = static_cast<std::uint32_t>(press);
+    if (GtkHostWindow* w = host(window))
       gtk::post([w, screen, time] { w->begin_move_drag(screen, time); });
   }
 

@@ -44,12 +44,12 @@ void install_window_style() {
 
 }  // namespace
 
-BackendWindow::BackendWindow(Window& window)
+GtkHostWindow::GtkHostWindow(Window& window)
     : window_(window),
       title_(windows_1252_to_utf8(
           std::string_view(window.params().title).substr(0, kMaxCaptionBytes))) {}
 
-BackendWindow::~BackendWindow() {
+GtkHostWindow::~GtkHostWindow() {
   menu_ = {};
   if (!toplevel_) return;
   // Destroying the widgets emits signals (focus, unmapping); none may reach a half-destroyed
@@ -62,7 +62,7 @@ BackendWindow::~BackendWindow() {
   toplevel_.reset();
 }
 
-bool BackendWindow::make_surface(std::string& error) {
+bool GtkHostWindow::make_surface(std::string& error) {
   const WindowParams& params = window_.params();
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, params.width, params.height));
   if (const cairo_status_t status = cairo_surface_status(surface_.get());
@@ -74,7 +74,7 @@ bool BackendWindow::make_surface(std::string& error) {
   return true;
 }
 
-void BackendWindow::build() {
+void GtkHostWindow::build() {
   const WindowParams& params = window_.params();
   toplevel_ = gtk::adopt_widget(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWindow* toplevel = GTK_WINDOW(toplevel_.get());
@@ -109,7 +109,7 @@ void BackendWindow::build() {
                            GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
 }
 
-void BackendWindow::build_titlebar(GtkWindow* toplevel) {
+void GtkHostWindow::build_titlebar(GtkWindow* toplevel) {
   header_bar_ = gtk_header_bar_new();
   GtkHeaderBar* bar = GTK_HEADER_BAR(header_bar_);
   // The window takes its name from the header bar's title (the caption shows the label below).
@@ -148,7 +148,7 @@ void BackendWindow::build_titlebar(GtkWindow* toplevel) {
   connect(toplevel, "button-press-event", on_caption_press, this);
 }
 
-void BackendWindow::build_frame(GtkWindow* toplevel) {
+void GtkHostWindow::build_frame(GtkWindow* toplevel) {
   gtk_window_set_decorated(toplevel, FALSE);
   gtk_container_set_border_width(GTK_CONTAINER(toplevel), kFrameWidth);
   gtk_widget_add_events(GTK_WIDGET(toplevel), GDK_BUTTON_PRESS_MASK);
@@ -156,15 +156,15 @@ void BackendWindow::build_frame(GtkWindow* toplevel) {
   connect(toplevel, "button-press-event", on_frame_press, this);
 }
 
-void BackendWindow::show() {
+void GtkHostWindow::show() {
   gtk_widget_show_all(toplevel_.get());
 }
 
-void BackendWindow::flush_pending() {
+void GtkHostWindow::flush_pending() {
   pending_.flush([this](const Rect& rect, const raster::Bitmap& pixels) { update(rect, pixels); });
 }
 
-void BackendWindow::update(const Rect& rect, const raster::Bitmap& source) {
+void GtkHostWindow::update(const Rect& rect, const raster::Bitmap& source) {
   cairo_surface_t* surface = surface_.get();
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
@@ -182,16 +182,16 @@ void BackendWindow::update(const Rect& rect, const raster::Bitmap& source) {
   gtk_widget_queue_draw_area(client_, rect.left, rect.top, w, h);
 }
 
-void BackendWindow::minimize() {
+void GtkHostWindow::minimize() {
   gtk_window_iconify(GTK_WINDOW(toplevel_.get()));
 }
 
-void BackendWindow::begin_move_drag(Point screen, std::uint32_t time) {
+void GtkHostWindow::begin_move_drag(Point screen, std::uint32_t time) {
   gtk_window_begin_move_drag(GTK_WINDOW(toplevel_.get()), GDK_BUTTON_PRIMARY, screen.x, screen.y,
                              time);
 }
 
-void BackendWindow::open_system_menu(const GdkEvent* trigger, MenuOpener opener) {
+void GtkHostWindow::open_system_menu(const GdkEvent* trigger, MenuOpener opener) {
   gtk::Event made_up;
   if (trigger == nullptr) {
     made_up.reset(gdk_event_new(GDK_KEY_PRESS));
@@ -217,14 +217,14 @@ void BackendWindow::open_system_menu(const GdkEvent* trigger, MenuOpener opener)
   }
 }
 
-int BackendWindow::hit_test(Point screen) const {
+int GtkHostWindow::hit_test(Point screen) const {
   std::lock_guard lock(geometry_mutex_);
   if (client_on_screen_.contains(screen)) return HTCLIENT;
   if (outer_on_screen_.contains(screen)) return HTBORDER;
   return HTNOWHERE;
 }
 
-void BackendWindow::publish_geometry() {
+void GtkHostWindow::publish_geometry() {
   GdkWindow* client = gtk_widget_get_window(client_);
   GdkWindow* outer = gtk_widget_get_window(toplevel_.get());
   if (client == nullptr || outer == nullptr) return;
@@ -239,13 +239,13 @@ void BackendWindow::publish_geometry() {
                                                                                        outer_y);
 }
 
-gboolean BackendWindow::on_delete(GtkWidget*, GdkEvent*, BackendWindow* self) {
+gboolean GtkHostWindow::on_delete(GtkWidget*, GdkEvent*, GtkHostWindow* self) {
   // The window procedure decides what closing means; GTK must not destroy the window.
   post_message(&self->window_, WM_CLOSE, 0, 0);
   return TRUE;
 }
 
-gboolean BackendWindow::on_draw_client(GtkWidget*, cairo_t* cr, BackendWindow* self) {
+gboolean GtkHostWindow::on_draw_client(GtkWidget*, cairo_t* cr, GtkHostWindow* self) {
   // On a scaled screen the context is scaled by the whole factor; nearest sampling keeps each
   // pixel a sharp square.
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -255,7 +255,7 @@ gboolean BackendWindow::on_draw_client(GtkWidget*, cairo_t* cr, BackendWindow* s
   return TRUE;
 }
 
-gboolean BackendWindow::on_draw_frame(GtkWidget* widget, cairo_t* cr, BackendWindow*) {
+gboolean GtkHostWindow::on_draw_frame(GtkWidget* widget, cairo_t* cr, GtkHostWindow*) {
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -271,29 +271,30 @@ gboolean BackendWindow::on_draw_frame(GtkWidget* widget, cairo_t* cr, BackendWin
   return FALSE;
 }
 
-gboolean BackendWindow::on_configure(GtkWidget*, GdkEvent*, BackendWindow* self) {
+gboolean GtkHostWindow::on_configure(GtkWidget*, GdkEvent*, GtkHostWindow* self) {
   self->publish_geometry();
   return FALSE;
 }
 
-void BackendWindow::on_client_allocated(GtkWidget*, GdkRectangle*, BackendWindow* self) {
+void GtkHostWindow::on_client_allocated(GtkWidget*, GdkRectangle*, GtkHostWindow* self) {
   self->publish_geometry();
 }
 
-gboolean BackendWindow::on_frame_press(GtkWidget* widget, GdkEventButton* event,
-                                       BackendWindow* self) {
+gboolean GtkHostWindow::on_frame_press(GtkWidget* widget, GdkEventButton* event,
+                                       GtkHostWindow* self) {
   // Presses in the client area are the client's; only the frame itself is handled here.
   if (event->window != gtk_widget_get_window(widget)) return FALSE;
   if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
-    post_frame_press(&self->window_,
-                     {static_cast<int>(event->x_root), static_cast<int>(event->y_root)},
-                     event->time);
+    // The event time travels as the press's stamp: the move must name the press that started it.
+    post_message(
+        &self->window_, WM_FRAMEPRESS, event->time,
+        make_point_param(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
   }
   return TRUE;
 }
 
-gboolean BackendWindow::on_caption_press(GtkWidget* widget, GdkEventButton* event,
-                                         BackendWindow* self) {
+gboolean GtkHostWindow::on_caption_press(GtkWidget* widget, GdkEventButton* event,
+                                         GtkHostWindow* self) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY ||
       event->window != gtk_widget_get_window(widget))
     return FALSE;
@@ -307,17 +308,17 @@ gboolean BackendWindow::on_caption_press(GtkWidget* widget, GdkEventButton* even
   return TRUE;
 }
 
-void BackendWindow::on_close_clicked(GtkButton*, BackendWindow* self) {
+void GtkHostWindow::on_close_clicked(GtkButton*, GtkHostWindow* self) {
   // As the window manager's close: a delete event, which on_delete turns into WM_CLOSE.
   gtk_window_close(GTK_WINDOW(self->toplevel_.get()));
 }
 
-void BackendWindow::on_minimize_clicked(GtkButton*, BackendWindow* self) {
+void GtkHostWindow::on_minimize_clicked(GtkButton*, GtkHostWindow* self) {
   self->minimize();
 }
 
-gboolean BackendWindow::on_menu_button_press(GtkWidget*, GdkEventButton* event,
-                                             BackendWindow* self) {
+gboolean GtkHostWindow::on_menu_button_press(GtkWidget*, GdkEventButton* event,
+                                             GtkHostWindow* self) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return TRUE;
   self->open_system_menu(reinterpret_cast<const GdkEvent*>(event), MenuOpener::menu_button);
   return TRUE;

@@ -18,14 +18,14 @@ namespace vesk::desktop {
 
 // The GTK side of one window. Made on the owner thread and then handed to the toolkit thread,
 // which alone touches its widgets and deletes it; other threads only read its geometry.
-class BackendWindow {
+class GtkHostWindow {
  public:
   // Owner thread: takes what it needs of the window's parameters (the title is released when
   // the window is destroyed, which may come before the toolkit thread builds it).
-  explicit BackendWindow(Window& window);
-  ~BackendWindow();
-  BackendWindow(const BackendWindow&) = delete;
-  BackendWindow& operator=(const BackendWindow&) = delete;
+  explicit GtkHostWindow(Window& window);
+  ~GtkHostWindow();
+  GtkHostWindow(const GtkHostWindow&) = delete;
+  GtkHostWindow& operator=(const GtkHostWindow&) = delete;
 
   // Any thread, before the window is handed to the toolkit thread: makes the surface that
   // holds what the client area shows; false with `error` set when it cannot.
@@ -67,16 +67,16 @@ class BackendWindow {
   void build_frame(GtkWindow* toplevel);
   void publish_geometry();
 
-  static gboolean on_delete(GtkWidget*, GdkEvent*, BackendWindow* self);
-  static gboolean on_draw_client(GtkWidget*, cairo_t* cr, BackendWindow* self);
-  static gboolean on_draw_frame(GtkWidget*, cairo_t* cr, BackendWindow* self);
-  static gboolean on_configure(GtkWidget*, GdkEvent*, BackendWindow* self);
-  static void on_client_allocated(GtkWidget*, GdkRectangle*, BackendWindow* self);
-  static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
-  static void on_close_clicked(GtkButton*, BackendWindow* self);
-  static void on_minimize_clicked(GtkButton*, BackendWindow* self);
-  static gboolean on_menu_button_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
-  static gboolean on_caption_press(GtkWidget*, GdkEventButton* event, BackendWindow* self);
+  static gboolean on_delete(GtkWidget*, GdkEvent*, GtkHostWindow* self);
+  static gboolean on_draw_client(GtkWidget*, cairo_t* cr, GtkHostWindow* self);
+  static gboolean on_draw_frame(GtkWidget*, cairo_t* cr, GtkHostWindow* self);
+  static gboolean on_configure(GtkWidget*, GdkEvent*, GtkHostWindow* self);
+  static void on_client_allocated(GtkWidget*, GdkRectangle*, GtkHostWindow* self);
+  static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, GtkHostWindow* self);
+  static void on_close_clicked(GtkButton*, GtkHostWindow* self);
+  static void on_minimize_clicked(GtkButton*, GtkHostWindow* self);
+  static gboolean on_menu_button_press(GtkWidget*, GdkEventButton* event, GtkHostWindow* self);
+  static gboolean on_caption_press(GtkWidget*, GdkEventButton* event, GtkHostWindow* self);
 
   Window& window_;
   std::string title_;  // UTF-8

@@ -2,8 +2,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "platform/desktop/windows_1252.h"
 #include "platform/desktop/messages.h"
+#include "platform/desktop/windows_1252.h"
 
 namespace vesk::desktop::gtk {
 

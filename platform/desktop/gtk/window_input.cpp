@@ -70,7 +70,7 @@ ClickTracker::Limits double_click_limits(GtkWidget* widget) {
   return {static_cast<std::uint32_t>(time), distance};
 }
 
-gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, BackendWindow* self) {
+gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, GtkHostWindow* self) {
   // GDK's own double and triple press events come on top of the plain presses; the tracker
   // decides instead, so that a double click replaces the second press.
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
@@ -84,7 +84,7 @@ gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, BackendWindow
   return TRUE;
 }
 
-gboolean on_button_release(GtkWidget*, GdkEventButton* event, BackendWindow* self) {
+gboolean on_button_release(GtkWidget*, GdkEventButton* event, GtkHostWindow* self) {
   const ButtonMessages messages = button_messages(event->button);
   const Point at = client_point(event->x, event->y);
   // Released outside the client area, the button belongs to whatever is there.
@@ -95,31 +95,31 @@ gboolean on_button_release(GtkWidget*, GdkEventButton* event, BackendWindow* sel
 }
 
 // A move to a new client point; the toolkit's moves within one pixel are no move.
-void pointer_moved(BackendWindow& self, double x, double y, guint state) {
+void pointer_moved(GtkHostWindow& self, double x, double y, guint state) {
   const Point at = client_point(x, y);
   if (!in_client(self.window(), at) || self.last_pointer() == at) return;
   self.last_pointer() = at;
   post_message(&self.window(), WM_MOUSEMOVE, mouse_flags(state), point_param(at));
 }
 
-gboolean on_motion(GtkWidget*, GdkEventMotion* event, BackendWindow* self) {
+gboolean on_motion(GtkWidget*, GdkEventMotion* event, GtkHostWindow* self) {
   pointer_moved(*self, event->x, event->y, event->state);
   return TRUE;
 }
 
 // Entering is a move too: the toolkit may give no motion for the move that crossed into the
 // client area (the first one over a window that was mapped under the pointer).
-gboolean on_enter(GtkWidget*, GdkEventCrossing* event, BackendWindow* self) {
+gboolean on_enter(GtkWidget*, GdkEventCrossing* event, GtkHostWindow* self) {
   pointer_moved(*self, event->x, event->y, event->state);
   return FALSE;
 }
 
-gboolean on_leave(GtkWidget*, GdkEventCrossing*, BackendWindow* self) {
+gboolean on_leave(GtkWidget*, GdkEventCrossing*, GtkHostWindow* self) {
   self->last_pointer().reset();
   return FALSE;
 }
 
-gboolean on_scroll(GtkWidget*, GdkEventScroll* event, BackendWindow* self) {
+gboolean on_scroll(GtkWidget*, GdkEventScroll* event, GtkHostWindow* self) {
   int delta = 0;
   if (event->direction == GDK_SCROLL_UP) delta = kWheelDelta;
   if (event->direction == GDK_SCROLL_DOWN) delta = -kWheelDelta;
@@ -137,7 +137,7 @@ bool is_alt_key(guint keyval) {
          keyval == GDK_KEY_Meta_R;
 }
 
-gboolean on_key_press(GtkWidget*, GdkEventKey* event, BackendWindow* self) {
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
   const guint state = event->state & gtk_accelerator_get_default_mod_mask();
   const bool alt = (state & GDK_MOD1_MASK) != 0;
   const bool control = (state & GDK_CONTROL_MASK) != 0;
@@ -170,7 +170,7 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, BackendWindow* self) {
   return TRUE;
 }
 
-gboolean on_key_release(GtkWidget*, GdkEventKey* event, BackendWindow* self) {
+gboolean on_key_release(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
   const std::size_t code = event->hardware_keycode % 256;
   // Only keys whose press reached the window are released to it.
   if (!self->keys_down().test(code)) return TRUE;
@@ -187,7 +187,7 @@ gboolean on_key_release(GtkWidget*, GdkEventKey* event, BackendWindow* self) {
   return TRUE;
 }
 
-gboolean on_focus_out(GtkWidget*, GdkEvent*, BackendWindow* self) {
+gboolean on_focus_out(GtkWidget*, GdkEvent*, GtkHostWindow* self) {
   // Keys released while another window has the focus are never seen.
   self->keys_down().reset();
   return FALSE;
@@ -195,7 +195,7 @@ gboolean on_focus_out(GtkWidget*, GdkEvent*, BackendWindow* self) {
 
 }  // namespace
 
-void connect_client_input(BackendWindow& window, GtkWidget* client) {
+void connect_client_input(GtkHostWindow& window, GtkWidget* client) {
   gtk_widget_add_events(client, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                     GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                     GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
@@ -207,7 +207,7 @@ void connect_client_input(BackendWindow& window, GtkWidget* client) {
   connect(client, "scroll-event", on_scroll, &window);
 }
 
-void connect_key_input(BackendWindow& window, GtkWidget* toplevel) {
+void connect_key_input(GtkHostWindow& window, GtkWidget* toplevel) {
   connect(toplevel, "key-press-event", on_key_press, &window);
   connect(toplevel, "key-release-event", on_key_release, &window);
   connect(toplevel, "focus-out-event", on_focus_out, &window);

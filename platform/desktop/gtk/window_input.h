@@ -2,17 +2,19 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/desktop/window.h"
+namespace vesk::desktop {
+class GtkHostWindow;
+}
 
 namespace vesk::desktop::gtk {
 
 // Mouse buttons, motion and the wheel over the client area become the mouse messages, with
 // client coordinates; a second press within the double-click time and distance becomes the
 // double-click message.
-void connect_client_input(BackendWindow& window, GtkWidget* client);
+void connect_client_input(GtkHostWindow& window, GtkWidget* client);
 
 // Keys become WM_KEYDOWN, WM_CHAR and WM_KEYUP; F10, Shift+F10, the Menu key and Alt+Space open
 // the system menu, Alt+F4 asks to close.
-void connect_key_input(BackendWindow& window, GtkWidget* toplevel);
+void connect_key_input(GtkHostWindow& window, GtkWidget* toplevel);
 
 }  // namespace vesk::desktop::gtk

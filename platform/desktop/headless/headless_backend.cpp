@@ -81,9 +81,10 @@ int HeadlessBackend::hit_test(Window& window, Point screen) {
   return HTNOWHERE;
 }
 
-void HeadlessBackend::begin_move_drag(Window&, Point, std::uint32_t) {
+void HeadlessBackend::begin_move_drag(Window&, Point screen, WParam press) {
   std::lock_guard lock(mutex_);
   ++move_drags_;
+  last_move_drag_ = MoveDrag{screen, press};
 }
 
 void HeadlessBackend::message_box(const std::string& caption, const std::string& text) {
@@ -169,6 +170,11 @@ std::vector<std::string> HeadlessBackend::message_box_texts() const {
 std::size_t HeadlessBackend::move_drags() const {
   std::lock_guard lock(mutex_);
   return move_drags_;
+}
+
+std::optional<HeadlessBackend::MoveDrag> HeadlessBackend::last_move_drag() const {
+  std::lock_guard lock(mutex_);
+  return last_move_drag_;
 }
 
 bool HeadlessBackend::visible(const Window& window) const {

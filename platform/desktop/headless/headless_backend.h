@@ -25,7 +25,7 @@ class HeadlessBackend final : public Backend {
   void minimize_window(Window& window) override;
   void open_system_menu(Window& window) override;
   int hit_test(Window& window, Point screen) override;
-  void begin_move_drag(Window& window, Point screen, std::uint32_t time) override;
+  void begin_move_drag(Window& window, Point screen, WParam press) override;
   // Writes "caption: text" to stderr and returns at once.
   void message_box(const std::string& caption, const std::string& text) override;
   // The oldest queued answer; nullopt (cancelled) when none is queued, saying so on stderr.
@@ -47,6 +47,12 @@ class HeadlessBackend final : public Backend {
   void inject(Window* window, unsigned message, WParam wparam, LParam lparam);
   std::vector<std::string> message_box_texts() const;
   std::size_t move_drags() const;
+  // Where the last move started and the press stamp it was given; nullopt before the first.
+  struct MoveDrag {
+    Point screen;
+    WParam press = 0;
+  };
+  std::optional<MoveDrag> last_move_drag() const;
   // How many paints the window has shown.
   std::size_t presents(const Window& window) const;
   // Whether the window was shown and not destroyed.
@@ -66,6 +72,7 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> message_boxes_;
   std::vector<const Window*> visible_;
   std::size_t move_drags_ = 0;
+  std::optional<MoveDrag> last_move_drag_;
   std::map<const Window*, std::size_t> presents_;
 };
 
