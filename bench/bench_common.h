@@ -67,6 +67,16 @@ class CairoCanvas {
   cairo_t* cr_;
 };
 
+// The text baseline of the suites: a bold 12-point sans face, without antialiasing.
+inline void select_crisp_text_font(cairo_t* cr) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 12);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
 // A pixman image over pixels of its own.
 class PixmanImage {
  public:

@@ -12,6 +12,14 @@
 
 namespace vesk::bench {
 
+// One line of a suite's summary: how many times faster `ours` ran than `baseline`.
+struct Ratio {
+  const char* what;
+  const char* ours;
+  const char* baseline;
+  double target;  // baseline time / our time at least this; 0: reported only
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Wall time: a suite whose work runs on other threads besides this one says so.

@@ -23,12 +23,7 @@ void BM_text_vesk(benchmark::State& state) {
 void BM_text_cairo(benchmark::State& state) {
   CairoCanvas canvas;
   cairo_t* cr = canvas.cr();
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 12);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  select_crisp_text_font(cr);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, kText, &extents);
   for (auto _ : state) {

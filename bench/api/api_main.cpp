@@ -18,12 +18,7 @@
 
 namespace {
 
-struct Ratio {
-  const char* what;
-  const char* ours;
-  const char* baseline;
-  double target;  // baseline time / our time at least this; 0: reported only
-};
+using vesk::bench::Ratio;
 
 const Ratio kRatios[] = {
     {"10-px line vs cairo", "line_10px/vesk", "line_10px/cairo", 5},
