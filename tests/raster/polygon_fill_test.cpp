@@ -247,11 +247,11 @@ TEST(Polygon, RandomPolygonsMatchReference) {
     ASSERT_EQ(ascii_art(fill, fill.bounds(), kLegend),
               ascii_art(expected, expected.bounds(), kLegend));
 
-    Page page = page_with_pen(kW, kH);
+    Page page = black_page(kW, kH);
     page.set_origin(origin);
     page.set_clip(clip);
     fill_polygon(page, points, Brush::solid(kRed));
-    Page outlined = page_with_pen(kW, kH);
+    Page outlined = black_page(kW, kH);
     outlined.bitmap() = expected;
     outlined.set_origin(origin);
     outlined.set_clip(clip);
