@@ -77,6 +77,18 @@ inline void select_crisp_text_font(cairo_t* cr) {
   cairo_font_options_destroy(options);
 }
 
+// One string as the library draws it: white glyphs on their opaque black cells, 16 pixels high,
+// the baseline 12 below the top. `advance` is the string's width in the selected font.
+inline void show_text_on_cells(cairo_t* cr, double left, double top, double advance,
+                               const char* text) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, left, top, advance, 16);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_move_to(cr, left, top + 12);
+  cairo_show_text(cr, text);
+}
+
 // A pixman image over pixels of its own.
 class PixmanImage {
  public:

@@ -27,12 +27,7 @@ void BM_text_cairo(benchmark::State& state) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, kText, &extents);
   for (auto _ : state) {
-    cairo_set_source_rgb(cr, 0, 0, 0);  // the cells
-    cairo_rectangle(cr, 202, 40, extents.x_advance, 16);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_move_to(cr, 202, 40 + 12);  // baseline
-    cairo_show_text(cr, kText);
+    show_text_on_cells(cr, 202, 40, extents.x_advance, kText);
   }
   canvas.flush();
 }

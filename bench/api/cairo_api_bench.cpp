@@ -63,12 +63,7 @@ void BM_text_6(benchmark::State& state) {
   cairo_text_extents(cr, kText, &extents);
   for (auto _ : state) {
     for (const Box& b : workload().texts) {
-      cairo_set_source_rgb(cr, 0, 0, 0);  // the opaque cells
-      cairo_rectangle(cr, b.left, b.top, extents.x_advance, 16);
-      cairo_fill(cr);
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_move_to(cr, b.left, b.top + 12);  // baseline
-      cairo_show_text(cr, kText);
+      show_text_on_cells(cr, b.left, b.top, extents.x_advance, kText);
     }
     canvas.flush();
   }
