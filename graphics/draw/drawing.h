@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -40,7 +41,52 @@ void refresh_area(raster::Rect* area);
 void unlock_and_refresh(PageLock& lock, raster::Rect* area);
 // Lets the lock go and asks for a rectangle already in window pixels to be repainted, whatever
 // auto_refresh says, as a request for the whole window would be: text asks for its own box only.
-void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box);
+// Inline, as the two below: every drawing call ends here.
+inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box) {
+  WindowRecord& record = lock.record();
+  if (record.shown_page != record.drawing_page) {
+    lock.unlock();
+    return;
+  }
+  // Merged under the lock already held: only the first drawing since the last paint asks the
+  // window for one (a lock and perhaps a wake-up); the paint takes the rest from the record.
+  const raster::Rect box = window_box.intersected(lock.drawing_page().bitmap().bounds());
+  if (box.empty()) {
+    lock.unlock();
+    return;
+  }
+  const bool first = record.unpainted.empty();
+  record.unpainted = record.unpainted.united(box);
+  lock.unlock();
+  if (first) record.window_handle->invalidate(box);
+}
+
+// unlock_and_refresh for a logical area whose left, top, right and bottom are given exactly
+// (right and bottom excluded; 64 bits, so nothing has saturated): converted and cut to the page
+// in one step, the same box the saturating conversion gives.
+inline void unlock_and_refresh_exact(PageLock& lock, std::int64_t left, std::int64_t top,
+                                     std::int64_t right, std::int64_t bottom) {
+  if (!lock.record().auto_refresh) {
+    lock.unlock();
+    return;
+  }
+  const raster::Page& page = lock.drawing_page();
+  const raster::Point origin = page.origin();
+  const std::int64_t width = page.bitmap().width();
+  const std::int64_t height = page.bitmap().height();
+  const auto cut = [](std::int64_t v, std::int64_t limit) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+  };
+  unlock_and_refresh_box(lock, {cut(left + origin.x, width), cut(top + origin.y, height),
+                                cut(right + origin.x, width), cut(bottom + origin.y, height)});
+}
+
+// The repaint area of a line: the box of its two end points, both included.
+inline void unlock_and_refresh_line(PageLock& lock, raster::Point a, raster::Point b) {
+  unlock_and_refresh_exact(lock, std::min(a.x, b.x), std::min(a.y, b.y),
+                           std::int64_t{std::max(a.x, b.x)} + 1,
+                           std::int64_t{std::max(a.y, b.y)} + 1);
+}
 
 // Sets the text alignment of the record's justification and direction on its four pages.
 void apply_text_align(WindowRecord& record);

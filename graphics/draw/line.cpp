@@ -6,15 +6,6 @@
 #include "graphics/window/window_list.h"
 
 namespace vesk {
-namespace {
-
-// The bounding box of two end points with one pixel added right and below, saturated at INT_MAX.
-raster::Rect span(int x1, int y1, int x2, int y2) {
-  return {std::min(x1, x2), std::min(y1, y2), raster::saturate(std::int64_t{std::max(x1, x2)} + 1),
-          raster::saturate(std::int64_t{std::max(y1, y2)} + 1)};
-}
-
-}  // namespace
 
 void refresh_area(raster::Rect* area) {
   PageLock lock(*lookup_window(nullptr));
@@ -22,26 +13,18 @@ void refresh_area(raster::Rect* area) {
 }
 
 void unlock_and_refresh(PageLock& lock, raster::Rect* area) {
-  const WindowRecord& record = lock.record();
-  if (area != nullptr) {
-    const raster::Page& page = lock.drawing_page();
-    const raster::Point top_left = page.to_window(raster::Point{area->left, area->top});
-    const raster::Point bottom_right = page.to_window(raster::Point{area->right, area->bottom});
-    *area = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+  WindowRecord& record = lock.record();
+  if (area == nullptr) {
+    lock.unlock();
+    if (record.shown_page == record.drawing_page) record.window_handle->invalidate(std::nullopt);
+    return;
   }
-  // Both page numbers belong to this thread, which alone writes them: read here, after the lock.
-  lock.unlock();
-  if ((record.auto_refresh || area == nullptr) && record.shown_page == record.drawing_page) {
-    record.window_handle->invalidate(area != nullptr ? std::optional<raster::Rect>(*area)
-                                                     : std::nullopt);
+  *area = lock.drawing_page().to_window(*area);
+  if (record.auto_refresh) {
+    unlock_and_refresh_box(lock, *area);
+  } else {
+    lock.unlock();
   }
-}
-
-void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box) {
-  const WindowRecord& record = lock.record();
-  lock.unlock();
-  if (!window_box.empty() && record.shown_page == record.drawing_page)
-    record.window_handle->invalidate(window_box);
 }
 
 }  // namespace vesk
@@ -54,8 +37,7 @@ extern "C" void draw_line(int x1, int y1, int x2, int y2) {
   const raster::Point saved = page.move_to({x1, y1});
   page.line_to({x2, y2});
   page.move_to(saved);
-  raster::Rect area = span(x1, y1, x2, y2);
-  unlock_and_refresh(lock, &area);
+  unlock_and_refresh_line(lock, {x1, y1}, {x2, y2});
 }
 
 extern "C" void continue_line(int x, int y) {
@@ -63,8 +45,7 @@ extern "C" void continue_line(int x, int y) {
   raster::Page& page = lock.drawing_page();
   const raster::Point from = page.current_position();
   page.line_to({x, y});
-  raster::Rect area = span(from.x, from.y, x, y);
-  unlock_and_refresh(lock, &area);
+  unlock_and_refresh_line(lock, from, {x, y});
 }
 
 extern "C" void set_position(int x, int y) {

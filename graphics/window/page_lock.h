@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "graphics/window/window_list.h"
 #include "graphics/window/window_record.h"
 
 namespace vesk {
@@ -14,8 +15,8 @@ class PageLock {
   struct NoLimit {};
   static constexpr NoLimit no_limit{};
 
-  explicit PageLock(WindowRecord& record);
-  PageLock(WindowRecord& record, NoLimit);
+  explicit PageLock(WindowRecord& record) : record_(&record) { lock_page_mutex(record); }
+  PageLock(WindowRecord& record, NoLimit) : record_(&record) { record.page_mutex->lock(); }
   PageLock(PageLock&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
   PageLock& operator=(PageLock&& other) noexcept {
     if (this != &other) {
@@ -29,7 +30,9 @@ class PageLock {
   ~PageLock() { unlock(); }
 
   // Lets go before the end of the scope; nothing is held afterwards.
-  void unlock();
+  void unlock() {
+    if (record_ != nullptr) std::exchange(record_, nullptr)->page_mutex->unlock();
+  }
   bool owns_lock() const { return record_ != nullptr; }
 
   WindowRecord& record() const { return *record_; }

@@ -12,19 +12,13 @@ std::vector<desktop::Window*>& window_handles = *new std::vector<desktop::Window
 std::int32_t windows_opened = 0;
 std::int32_t current_window = kNoCurrentWindow;
 
-WindowRecord* lookup_window(desktop::Window* window) {
-  if (window != nullptr) return static_cast<WindowRecord*>(window->user_data());
-  if (current_window >= 0 && current_window < windows_opened &&
-      window_handles[static_cast<std::size_t>(current_window)] != nullptr) {
-    return static_cast<WindowRecord*>(
-        window_handles[static_cast<std::size_t>(current_window)]->user_data());
-  }
+void exit_for_no_current_window() {
   error_box(kNoCurrentWindowMessage);
   // A drawing call that cannot draw is a failure of the program, so the status says so.
   std::exit(EXIT_FAILURE);
 }
 
-void lock_page_mutex(WindowRecord& record) {
+void wait_for_page_mutex(WindowRecord& record) {
   while (!record.page_mutex->try_lock_for(std::chrono::milliseconds(5000))) {
   }
 }

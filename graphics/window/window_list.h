@@ -18,15 +18,30 @@ inline constexpr std::int32_t kNoCurrentWindow = -3;
 inline constexpr const char* kNoCurrentWindowMessage =
     "Drawing operation was attempted when there was no current window.";
 
+// Reports kNoCurrentWindowMessage and ends the process with a failure status.
+[[noreturn]] void exit_for_no_current_window();
+
 // The record of a window (its user-data slot), or with null the current window's. With no
-// current window, reports kNoCurrentWindowMessage and ends the process with a failure status.
-WindowRecord* lookup_window(desktop::Window* window);
+// current window, exit_for_no_current_window. Inline: every drawing call starts here.
+inline WindowRecord* lookup_window(desktop::Window* window) {
+  if (window == nullptr) {
+    if (current_window < 0 || current_window >= windows_opened) exit_for_no_current_window();
+    window = window_handles[static_cast<std::size_t>(current_window)];
+    if (window == nullptr) exit_for_no_current_window();
+  }
+  return static_cast<WindowRecord*>(window->user_data());
+}
 // Takes the window's page mutex and returns its drawing page.
 raster::Page& lock_drawing_page(desktop::Window* window);
 void unlock_pages(desktop::Window* window);
+// Waits for a record's page mutex in steps of 5000 ms until it is free.
+void wait_for_page_mutex(WindowRecord& record);
+
 // Takes a record's page mutex, waiting in steps of 5000 ms until it is free: a drawing is
 // never dropped and never made without the lock.
-void lock_page_mutex(WindowRecord& record);
+inline void lock_page_mutex(WindowRecord& record) {
+  if (!record.page_mutex->try_lock()) wait_for_page_mutex(record);
+}
 // Shows a message box captioned "Error"; null shows the text of the last failure.
 void error_box(const char* text);
 // The same box shown for a window's own thread, which waits for it: closing the window closes it.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "graphics/export/print.h"
 #include "graphics/export/save_image.h"
@@ -111,6 +112,7 @@ void paint_window(Window* window) {
   }
   PageLock lock(*record, PageLock::no_limit);
   PaintContext paint = window->begin_paint();
+  paint.rect = paint.rect.united(std::exchange(record->unpainted, {}));
   auto& shown = record->page_dc[static_cast<std::size_t>(record->shown_page)];
   if (shown) {
     // Copied in bitmap pixels, not through the page's origin: client pixel (x, y) shows page

@@ -84,6 +84,9 @@ struct WindowRecord {
   std::array<ClickCallback, kMouseKinds> click_callback{};
   bool auto_refresh = false;
   std::unique_ptr<desktop::TimedMutex> page_mutex;
+  // What drawing on the shown page changed since the window's last paint, in window pixels;
+  // guarded by page_mutex. The paint copies it along with the window's update region.
+  raster::Rect unpainted;
   // Guards the key queue and everything of the mouse above, which the program thread reads.
   std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
   // Set by the window thread when the close button is pressed on a window opened without

@@ -77,8 +77,8 @@ using detail::ThreadQueue;
 using Clock = std::chrono::steady_clock;
 
 // The first live window of the queue whose paint is due: something to paint, and its next frame
-// has come (or someone waits for the paint). Otherwise null, with `next` the earliest time one falls due
-// (unchanged when nothing waits to be painted). Called with the queue's mutex.
+// has come (or someone waits for the paint). Otherwise null, with `next` the earliest time one
+// falls due (unchanged when nothing waits to be painted). Called with the queue's mutex.
 Window* window_needing_paint(const ThreadQueue& queue, std::optional<Clock::time_point>& next) {
   std::optional<Clock::time_point> now;
   for (Window* window : queue.windows) {

@@ -41,17 +41,6 @@ constexpr int kSpins = 64;
 
 }  // namespace
 
-bool TimedMutex::try_lock() {
-  int expected = kFree;
-  return state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
-                                        std::memory_order_relaxed);
-}
-
-void TimedMutex::lock() {
-  if (try_lock()) return;
-  lock_contended(nullptr);
-}
-
 bool TimedMutex::try_lock_for(std::chrono::milliseconds timeout) {
   if (try_lock()) return true;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -94,10 +83,9 @@ bool TimedMutex::lock_contended(const std::chrono::steady_clock::time_point* dea
   }
 }
 
-void TimedMutex::unlock() {
-  if (state_.exchange(kFree, std::memory_order_release) == kHeld) return;
-  // Someone waits. Notified under mutex_, which a waiter marks the state under: the notification
-  // cannot fall between its look at the state and its wait.
+void TimedMutex::wake_one() {
+  // Someone waits (unlock saw the mark). Notified under mutex_, which a waiter marks the state
+  // under: the notification cannot fall between its look at the state and its wait.
   std::lock_guard lock(mutex_);
   cv_.notify_one();
 }

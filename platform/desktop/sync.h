@@ -30,16 +30,26 @@ class AutoResetEvent {
 // to the slow path, a plain mutex and condition variable (rather than std::timed_mutex, whose
 // timed wait the thread sanitizer cannot follow), and reads the clock for its deadline.
 // Meets the Lockable requirements, so std::unique_lock and std::lock_guard work with it.
+// The fast paths are inline: a drawing call takes and releases the lock once each.
 class TimedMutex {
  public:
-  void lock();
-  bool try_lock();
+  void lock() {
+    if (!try_lock()) lock_contended(nullptr);
+  }
+  bool try_lock() {
+    int expected = kFree;
+    return state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
+                                          std::memory_order_relaxed);
+  }
   bool try_lock_for(std::chrono::milliseconds timeout);
-  void unlock();
+  void unlock() {
+    if (state_.exchange(kFree, std::memory_order_release) != kHeld) wake_one();
+  }
 
  private:
   enum : int { kFree = 0, kHeld = 1, kHeldWithWaiters = 2 };
   bool lock_contended(const std::chrono::steady_clock::time_point* deadline);
+  void wake_one();
 
   std::atomic<int> state_{kFree};
   std::mutex mutex_;  // guards waiters_; waiters sleep on cv_ with it

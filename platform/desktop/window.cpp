@@ -27,14 +27,6 @@ bool Window::alive() const {
   return state_->alive.load(std::memory_order_acquire);
 }
 
-// Release and acquire: whatever the pointer leads to was written before it was stored.
-void Window::set_user_data(void* data) {
-  state_->user_data.store(data, std::memory_order_release);
-}
-void* Window::user_data() const {
-  return state_->user_data.load(std::memory_order_acquire);
-}
-
 void Window::append_menu_item(unsigned id, std::string text) {
   std::lock_guard lock(state_->mutex);
   state_->menu.push_back({id, std::move(text)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -51,9 +52,10 @@ class Window {
   const WindowParams& params() const { return params_; }
   bool alive() const;
 
-  // The user-data slot: one pointer, read without any search.
-  void set_user_data(void* data);
-  void* user_data() const;
+  // The user-data slot: one pointer, read without any search (every drawing call reads it).
+  // Release and acquire: whatever the pointer leads to was written before it was stored.
+  void set_user_data(void* data) { user_data_.store(data, std::memory_order_release); }
+  void* user_data() const { return user_data_.load(std::memory_order_acquire); }
 
   // System menu entries, appended after the window system's own (Minimize, Close).
   void append_menu_item(unsigned id, std::string text);
@@ -97,6 +99,7 @@ class Window {
   WindowParams params_;
   raster::Bitmap screen_;
   void* backend_data_ = nullptr;
+  std::atomic<void*> user_data_{nullptr};
 };
 
 // Creates a window owned by the calling thread. Null on failure, with last_error_text() set.

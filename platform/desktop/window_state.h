@@ -18,7 +18,6 @@ namespace vesk::desktop {
 struct Window::State {
   detail::ThreadQueue* owner = nullptr;  // fixed at creation
   WindowProcedure procedure = nullptr;   // fixed at creation
-  std::atomic<void*> user_data{nullptr};
   // Written under both `owner->mutex` and `mutex`, so a reader holding either sees it settled.
   std::atomic<bool> alive{true};
   std::atomic<std::uint64_t> paints{0};

@@ -1,6 +1,7 @@
 #include "platform/raster/fill.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -58,8 +59,18 @@ void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
     fill_span(bitmap.scanline(area.top), width * static_cast<std::size_t>(area.height()), color);
     return;
   }
-  for (int y = area.top; y < area.bottom; ++y)
-    fill_span(bitmap.scanline(y) + area.left, width, color);
+  Pixel* row = bitmap.scanline(area.top) + area.left;
+  const auto stride = static_cast<std::size_t>(bitmap.width());
+  if (width >= 4 && width <= 32) {  // a small bar: fill_span's short runs, decided once
+    const std::array<Pixel, 4> quad{color, color, color, color};
+    const std::size_t last = width - 4;
+    for (int y = area.top; y < area.bottom; ++y, row += stride) {
+      for (std::size_t i = 0; i < last; i += 4) std::memcpy(row + i, quad.data(), sizeof quad);
+      std::memcpy(row + last, quad.data(), sizeof quad);
+    }
+    return;
+  }
+  for (int y = area.top; y < area.bottom; ++y, row += stride) fill_span(row, width, color);
 }
 
 void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {

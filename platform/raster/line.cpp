@@ -289,10 +289,9 @@ void Page::line_to(Point to) {
   const Rect area = drawable();
   if (area.empty()) return;
   const Pixel color = pixel_from_colorref(pen_.color);
+  if (thin_solid_pen_ && draw_short_inside(bitmap_, area, from, end, color)) return;
   if (pen_.width <= 1) {  // widths 0 and below draw like 1
-    const DashPattern dashes(pen_.dashes, 1);
-    if (dashes.solid() && draw_short_inside(bitmap_, area, from, end, color)) return;
-    draw_thin_line(bitmap_, area, from, end, color, dashes);
+    draw_thin_line(bitmap_, area, from, end, color, DashPattern(pen_.dashes, 1));
   } else {
     draw_wide_line(bitmap_, area, from, end, pen_.width, color,
                    DashPattern(pen_.dashes, pen_.width));

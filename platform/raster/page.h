@@ -66,7 +66,7 @@ class Page {
   Point origin() const { return origin_; }
 
   // Returns the previous position.
-  Point move_to(Point logical);
+  Point move_to(Point logical) { return std::exchange(position_, logical); }
   Point current_position() const { return position_; }
 
   // Draws with the pen from the current position to `to`, which becomes the current position.
@@ -79,10 +79,25 @@ class Page {
   // visible part of the string's box), empty when none.
   Rect text_out(Point logical, std::string_view text);
 
-  Point to_window(Point logical) const;
-  Point to_logical(Point window) const;
-  Rect to_window(Rect logical) const;
-  Rect to_logical(Rect window) const;
+  // Inline: every drawing call converts its repaint area.
+  Point to_window(Point logical) const {
+    return {saturate(std::int64_t{logical.x} + origin_.x),
+            saturate(std::int64_t{logical.y} + origin_.y)};
+  }
+  Point to_logical(Point window) const {
+    return {saturate(std::int64_t{window.x} - origin_.x),
+            saturate(std::int64_t{window.y} - origin_.y)};
+  }
+  Rect to_window(Rect logical) const {
+    const Point top_left = to_window(Point{logical.left, logical.top});
+    const Point bottom_right = to_window(Point{logical.right, logical.bottom});
+    return {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+  }
+  Rect to_logical(Rect window) const {
+    const Point top_left = to_logical(Point{window.left, window.top});
+    const Point bottom_right = to_logical(Point{window.right, window.bottom});
+    return {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+  }
 
  private:
   // The window rectangle that may be written: the bitmap, cut by the clip.
@@ -90,6 +105,8 @@ class Page {
 
   Bitmap bitmap_;
   Pen pen_ = white_pen();
+  // pen_ draws one-pixel lines without gaps: worked out when the pen is selected, not per line.
+  bool thin_solid_pen_ = true;
   Brush brush_ = white_brush();
   Font font_ = Font::system();
   ColorRef text_color_ = 0x000000;

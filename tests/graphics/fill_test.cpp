@@ -59,7 +59,7 @@ TEST_F(FillTest, BarIncludesBothCornersAndAsksForExactlyItsArea) {
   {
     WindowThreadHold hold;
     fill_bar(10, 10, 20, 20);
-    EXPECT_EQ(current().window_handle->update_region(), (raster::Rect{10, 10, 21, 21}));
+    EXPECT_EQ(region(), (raster::Rect{10, 10, 21, 21}));
   }
   EXPECT_EQ(count_pixels(page(0).bitmap(), {0, 0, 40, 30}, 0x800000), 121);
   EXPECT_EQ(count_pixels(page(0).bitmap(), {10, 10, 21, 21}, 0x800000), 121);
@@ -68,7 +68,7 @@ TEST_F(FillTest, BarIncludesBothCornersAndAsksForExactlyItsArea) {
   {
     WindowThreadHold hold;
     fill_bar(5, 5, 5, 9);
-    EXPECT_EQ(current().window_handle->update_region(), (raster::Rect{5, 5, 6, 10}));
+    EXPECT_EQ(region(), (raster::Rect{5, 5, 6, 10}));
   }
   EXPECT_EQ(count_pixels(page(0).bitmap(), {5, 5, 6, 10}, 0x800000), 5);
 }

@@ -41,6 +41,24 @@ TEST(Fill, SolidExcludesRightColumnAndBottomRow) {
             "        \n");
 }
 
+// Runs of every width from 1 past the short-run cases into the long ones, at every phase of a
+// 16-byte store: exactly the run is filled, nothing before or after it.
+TEST(Fill, SolidRunsOfEveryWidthFillExactlyTheirPixels) {
+  for (int width = 1; width <= 40; ++width) {
+    for (int left = 0; left < 4; ++left) {
+      Page page = green_page(48, 5);
+      page.fill_rect({left, 1, left + width, 4}, Brush::solid(kRed));
+      for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 48; ++x) {
+          const bool inside = y >= 1 && y < 4 && x >= left && x < left + width;
+          ASSERT_EQ(page.bitmap().at(x, y), inside ? kRedPixel : kGreen)
+              << "width " << width << ", left " << left << ", at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(Fill, EmptyAndInvertedRectsFillNothing) {
   for (const Rect r : {Rect{3, 3, 3, 6}, Rect{3, 3, 6, 3}, Rect{5, 5, 2, 2}, Rect{5, 2, 2, 5}}) {
     Page page = green_page(8, 8);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "graphics/window/page_lock.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/window.h"
@@ -31,7 +32,9 @@ raster::Page& LibraryTest::page(int index) {
 }
 
 raster::Rect LibraryTest::region() {
-  return current().window_handle->update_region();
+  // Drawing after the first since the last paint is kept in the record, not in the window.
+  const PageLock lock(current());
+  return current().window_handle->update_region().united(current().unpainted);
 }
 
 void LibraryTest::wait_painted() {
