@@ -1,7 +1,9 @@
 #pragma once
 
-// What every side of the public-API suite draws: the same random shapes, in batches of kBatch
-// calls, each batch made visible before the next one starts.
+// What every side of the public-API suite draws: the same random shapes, each timed iteration
+// made visible before the next one starts. A single primitive is timed as a program drawing a
+// picture meets it: a run of kRun calls, then the picture on the screen. A frame is kBatch
+// lines, made visible as a whole.
 
 #include <cstdint>
 #include <random>
@@ -12,7 +14,8 @@
 namespace vesk::bench::api {
 
 // Calls per timed iteration; the last call's drawing is visible when the iteration ends.
-constexpr int kBatch = 1000;
+constexpr int kRun = 100000;  // lines, bars, text
+constexpr int kBatch = 1000;  // a frame of lines; full-window bars, each made visible
 constexpr const char* kText = "cosine";
 
 struct Box {
@@ -46,12 +49,12 @@ inline std::vector<Box> random_boxes(int size, int count = kBatch) {
 
 // Each workload once per process: the sides draw exactly the same shapes.
 struct Workload {
-  std::vector<Segment> lines_10 = random_segments(10, kBatch);
-  std::vector<Segment> lines_640 = random_segments(640, kBatch);
+  std::vector<Segment> lines_10 = random_segments(10, kRun);
+  std::vector<Segment> lines_640 = random_segments(640, kRun);
   std::vector<Segment> frame = random_lines(kWidth, kHeight);
   std::vector<Segment> frame_1080 = random_lines(1920, 1080);
-  std::vector<Box> bars = random_boxes(10);
-  std::vector<Box> texts = random_boxes(60);  // room for six characters
+  std::vector<Box> bars = random_boxes(10, kRun);
+  std::vector<Box> texts = random_boxes(60, kRun);  // room for six characters
 };
 
 inline const Workload& workload() {
