@@ -23,16 +23,6 @@ void wait_for_page_mutex(WindowRecord& record) {
   }
 }
 
-raster::Page& lock_drawing_page(desktop::Window* window) {
-  WindowRecord* record = lookup_window(window);
-  lock_page_mutex(*record);
-  return *record->page_dc[static_cast<std::size_t>(record->drawing_page)];
-}
-
-void unlock_pages(desktop::Window* window) {
-  lookup_window(window)->page_mutex->unlock();
-}
-
 void error_box(const char* text) {
   // The backend's box also puts the text on stderr, where a console program's user looks.
   desktop::backend().message_box("Error", text != nullptr ? text : desktop::last_error_text());

@@ -31,9 +31,7 @@ inline WindowRecord* lookup_window(desktop::Window* window) {
   }
   return static_cast<WindowRecord*>(window->user_data());
 }
-// Takes the window's page mutex and returns its drawing page.
-raster::Page& lock_drawing_page(desktop::Window* window);
-void unlock_pages(desktop::Window* window);
+
 // Waits for a record's page mutex in steps of 5000 ms until it is free.
 void wait_for_page_mutex(WindowRecord& record);
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/window/page_lock.h"
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "support/library_fixture.h"
@@ -163,9 +164,10 @@ TEST_F(WindowResourcesTest, FiftyWindowsOpenAtOnceDrawAndClose) {
     for (int i = 0; i < 50; ++i) {
       desktop::Window* w =
           window_handles[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])];
-      raster::Page& p = lock_drawing_page(w);
-      p.bitmap().set(round, i, 0xFFFFFF);
-      unlock_pages(w);
+      {
+        const PageLock lock(*lookup_window(w));
+        lock.drawing_page().bitmap().set(round, i, 0xFFFFFF);
+      }
       w->invalidate(std::nullopt);
     }
     draw_line(0, round, 99, round);
