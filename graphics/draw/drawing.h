@@ -25,6 +25,21 @@ inline raster::ColorRef page_color(Color color) {
   return static_cast<raster::ColorRef>(palette_rgb(color));
 }
 
+// Runs `draw` with the page's brush. A pattern paints its 0 bits in the page's text colour, so
+// for a pattern that colour is the fill colour for the time of the fill, then the drawing colour
+// again; no other brush reads it, so for them it is left as it is.
+template <class Draw>
+void with_fill_brush(const WindowRecord& record, raster::Page& page, Draw draw) {
+  const raster::Brush& brush = page.brush();
+  if (brush.kind != raster::Brush::Kind::pattern) {
+    draw(brush);
+    return;
+  }
+  page.set_text_color(page_color(record.fill_color));
+  draw(brush);
+  page.set_text_color(page_color(record.draw_color));
+}
+
 // Rebuilds the pens of the current window's four pages from its colour, dash style and width.
 void apply_pen();
 // Fills `out` from the current window's dash_bits and returns it.

@@ -82,18 +82,10 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
   WindowRecord* record = lookup_window(nullptr);
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
-  const raster::Brush& brush = page.brush();
   // The rectangle fill leaves out its right column and bottom row, so both corners are included
   // by passing one more; saturated, so a bar at INT_MAX stays well defined.
   const raster::Rect area{left, top, raster::saturate(std::int64_t{right} + 1),
                           raster::saturate(std::int64_t{bottom} + 1)};
-  // Only a pattern paints its 0 bits in the text colour: in the fill colour for the bar.
-  if (brush.kind == raster::Brush::Kind::pattern) {
-    page.set_text_color(page_color(record->fill_color));
-    page.fill_rect(area, brush);
-    page.set_text_color(page_color(record->draw_color));
-  } else {
-    page.fill_rect(area, brush);
-  }
+  with_fill_brush(*record, page, [&](const raster::Brush& brush) { page.fill_rect(area, brush); });
   unlock_and_refresh_exact(lock, left, top, std::int64_t{right} + 1, std::int64_t{bottom} + 1);
 }

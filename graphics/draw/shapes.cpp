@@ -24,16 +24,6 @@ std::int64_t pen_margin(const WindowRecord& record) {
   return std::max(record.pen_width, 1);
 }
 
-// Runs `draw` with the drawing page's brush, the page's text colour set to the fill colour for
-// the time of the fill as fill_bar does, so that patterns take it.
-template <class Draw>
-void with_fill_brush(const WindowRecord& record, raster::Page& page, Draw draw) {
-  const raster::Brush brush = page.brush();
-  page.set_text_color(page_color(record.fill_color));
-  draw(brush);
-  page.set_text_color(page_color(record.draw_color));
-}
-
 std::vector<raster::Point> point_list(int count, const int* points) {
   std::vector<raster::Point> out;
   out.reserve(static_cast<std::size_t>(count));
