@@ -56,27 +56,25 @@ bool TimedMutex::lock_contended(const std::chrono::steady_clock::time_point* dea
   }
   std::unique_lock lock(mutex_);
   ++waiters_;
+  // Marked as waited for under mutex_: an unlock() that sees the mark takes mutex_ before it
+  // notifies, so it cannot notify between this look and the wait after it.
+  const auto take_if_free = [this] {
+    if (state_.exchange(kHeldWithWaiters, std::memory_order_acquire) != kFree) return false;
+    --waiters_;
+    // Nobody else waits: the next unlock() can take the fast path again. Safe under mutex_,
+    // which every waiter holds to mark the state.
+    if (waiters_ == 0) state_.store(kHeld, std::memory_order_relaxed);
+    return true;
+  };
   for (;;) {
-    // Marked as waited for under mutex_: an unlock() that sees the mark takes mutex_ before it
-    // notifies, so it cannot notify between this check and the wait below.
-    if (state_.exchange(kHeldWithWaiters, std::memory_order_acquire) == kFree) {
-      --waiters_;
-      // Nobody else waits: the next unlock() can take the fast path again. Safe under mutex_,
-      // which every waiter holds to mark the state.
-      if (waiters_ == 0) state_.store(kHeld, std::memory_order_relaxed);
-      return true;
-    }
+    if (take_if_free()) return true;
     if (deadline == nullptr) {
       cv_.wait(lock);
     } else if (cv_.wait_until(lock, *deadline) == std::cv_status::timeout &&
                std::chrono::steady_clock::now() >= *deadline) {
       // One last look, then give up. The state stays marked: the holder's unlock() then only
       // notifies nobody, which is harmless.
-      if (state_.exchange(kHeldWithWaiters, std::memory_order_acquire) == kFree) {
-        --waiters_;
-        if (waiters_ == 0) state_.store(kHeld, std::memory_order_relaxed);
-        return true;
-      }
+      if (take_if_free()) return true;
       --waiters_;
       return false;
     }
