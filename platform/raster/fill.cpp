@@ -61,13 +61,9 @@ void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
   }
   Pixel* row = bitmap.scanline(area.top) + area.left;
   const auto stride = static_cast<std::size_t>(bitmap.width());
-  if (width >= 4 && width <= 32) {  // a small bar: fill_span's short runs, decided once
-    const std::array<Pixel, 4> quad{color, color, color, color};
-    const std::size_t last = width - 4;
-    for (int y = area.top; y < area.bottom; ++y, row += stride) {
-      for (std::size_t i = 0; i < last; i += 4) std::memcpy(row + i, quad.data(), sizeof quad);
-      std::memcpy(row + last, quad.data(), sizeof quad);
-    }
+  if (width >= kQuadRunMin && width <= kQuadRunMax) {  // a small bar: decided once, not per row
+    const Quad quad{color, color, color, color};
+    for (int y = area.top; y < area.bottom; ++y, row += stride) fill_quads(row, width, quad);
     return;
   }
   for (int y = area.top; y < area.bottom; ++y, row += stride) fill_span(row, width, color);
