@@ -68,13 +68,17 @@ class CairoCanvas {
 };
 
 // The text baseline of the suites: a bold 12-point sans face, without antialiasing.
-inline void select_crisp_text_font(cairo_t* cr) {
+// Returns the width of `text` in it, the advance show_text_on_cells takes.
+inline double select_crisp_text_font(cairo_t* cr, const char* text) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 12);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  return extents.x_advance;
 }
 
 // One string as the library draws it: white glyphs on their opaque black cells, 16 pixels high,

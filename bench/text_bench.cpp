@@ -23,11 +23,9 @@ void BM_text_vesk(benchmark::State& state) {
 void BM_text_cairo(benchmark::State& state) {
   CairoCanvas canvas;
   cairo_t* cr = canvas.cr();
-  select_crisp_text_font(cr);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, kText, &extents);
+  const double advance = select_crisp_text_font(cr, kText);
   for (auto _ : state) {
-    show_text_on_cells(cr, 202, 40, extents.x_advance, kText);
+    show_text_on_cells(cr, 202, 40, advance, kText);
   }
   canvas.flush();
 }

@@ -58,12 +58,10 @@ void BM_bar_10(benchmark::State& state) {
 void BM_text_6(benchmark::State& state) {
   CairoCanvas canvas;
   cairo_t* cr = canvas.cr();
-  select_crisp_text_font(cr);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, kText, &extents);
+  const double advance = select_crisp_text_font(cr, kText);
   for (auto _ : state) {
     for (const Box& b : workload().texts) {
-      show_text_on_cells(cr, b.left, b.top, extents.x_advance, kText);
+      show_text_on_cells(cr, b.left, b.top, advance, kText);
     }
     canvas.flush();
   }
