@@ -106,7 +106,6 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoR
   record->click_callback.fill(nullptr);
   record->keep_clicks.fill(false);
 
-  record->page_mutex = std::make_unique<desktop::TimedMutex>();
   const bool pages_made = [&] {
     const PageLock lock(*record);
     return make_pages(*record);
@@ -158,6 +157,8 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   record->back_buffered = back_buffered;
   record->close_exits = close_exits;
   record->title = title != nullptr ? title : "";
+  record->page_mutex = std::make_unique<desktop::BiasedMutex>();
+  record->page_mutex->favour_calling_thread();
 
   if (!desktop::start_thread(
           [record, ready = record->ready_event] { window_thread(record, ready); },

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "graphics/input/input_lock.h"
+#include "platform/desktop/biased_mutex.h"
 #include "platform/desktop/sync.h"
 #include "platform/desktop/window.h"
 #include "platform/raster/page.h"
@@ -83,7 +84,9 @@ struct WindowRecord {
   std::array<bool, kMouseKinds> keep_clicks{};
   std::array<ClickCallback, kMouseKinds> click_callback{};
   bool auto_refresh = false;
-  std::unique_ptr<desktop::TimedMutex> page_mutex;
+  // Taken cheaply by the thread that opened the window (the program's drawing calls); the window
+  // thread's paints and every other thread take it the slow way.
+  std::unique_ptr<desktop::BiasedMutex> page_mutex;
   // What drawing on the shown page changed since the window's last paint, in window pixels;
   // guarded by page_mutex. The paint copies it along with the window's update region.
   raster::Rect unpainted;
