@@ -1,11 +1,11 @@
 #include "platform/printing/cups_destination.h"
 
 #include <cairo-pdf.h>
-#include <cups/cups.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/printing/cups_library.h"
 #include "platform/printing/page_drawing.h"
 
 namespace vesk::printing {
@@ -14,30 +14,37 @@ namespace {
 
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 
+// The library, once find_cups_printer or cups_default_resolution has opened it: every printer
+// and its information here come from it.
+const CupsLibrary& cups() {
+  std::string unused;
+  return *cups_library(unused);
+}
+
 struct DestRelease {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestRelease>;
 
 struct InfoRelease {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 using Info = std::unique_ptr<cups_dinfo_t, InfoRelease>;
 
 std::pair<int, int> resolution_of(cups_dest_t* dest, cups_dinfo_t* info) {
   if (info != nullptr) {
     ipp_attribute_t* attr =
-        cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
-    if (attr != nullptr && ippGetValueTag(attr) == IPP_TAG_RESOLUTION) {
+        cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+    if (attr != nullptr && cups().ippGetValueTag(attr) == IPP_TAG_RESOLUTION) {
       int y = 0;
       ipp_res_t units = IPP_RES_PER_INCH;
-      const int x = ippGetResolution(attr, 0, &y, &units);
+      const int x = cups().ippGetResolution(attr, 0, &y, &units);
       if (units == IPP_RES_PER_CM) return {static_cast<int>(x * 2.54), static_cast<int>(y * 2.54)};
       return {x, y};
     }
   }
   // A driver's own option, "300dpi" or "300x600dpi".
-  const char* value = cupsGetOption("Resolution", dest->num_options, dest->options);
+  const char* value = cups().cupsGetOption("Resolution", dest->num_options, dest->options);
   int x = 0;
   int y = 0;
   if (value != nullptr) {
@@ -58,7 +65,8 @@ class CupsDestination final : public Destination {
   CupsDestination(Dest dest, Info info) : dest_(std::move(dest)), info_(std::move(info)) {
     std::tie(dpi_x_, dpi_y_) = resolution_of(dest_.get(), info_.get());
     cups_size_t size{};
-    if (info_ && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest_.get(), info_.get(), 0, &size)) {
+    if (info_ &&
+        cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest_.get(), info_.get(), 0, &size)) {
       paper_width_ = size.width * kPointsPerHundredthMm;
       paper_height_ = size.length * kPointsPerHundredthMm;
       margin_left_ = size.left * kPointsPerHundredthMm;
@@ -82,24 +90,25 @@ class CupsDestination final : public Destination {
   JobResult send(const std::string& pdf) {
     cups_dest_t* dest = dest_.get();
     int job_id = 0;
-    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info_.get(), &job_id, kJobName, 0, nullptr) !=
-        IPP_STATUS_OK) {
-      return {false, cupsLastErrorString()};
+    if (cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info_.get(), &job_id, kJobName, 0,
+                                 nullptr) != IPP_STATUS_OK) {
+      return {false, cups().cupsLastErrorString()};
     }
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get(), job_id, kJobName,
-                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      const std::string error = cupsLastErrorString();
-      cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
+    if (cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get(), job_id, kJobName,
+                                     CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+      const std::string error = cups().cupsLastErrorString();
+      cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
       return {false, error};
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE) {
-      const std::string error = cupsLastErrorString();
-      cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get());
-      cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
+    if (cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) !=
+        HTTP_STATUS_CONTINUE) {
+      const std::string error = cups().cupsLastErrorString();
+      cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get());
+      cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
       return {false, error};
     }
-    if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get()) != IPP_STATUS_OK) {
-      return {false, cupsLastErrorString()};
+    if (cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get()) != IPP_STATUS_OK) {
+      return {false, cups().cupsLastErrorString()};
     }
     return {true, {}};
   }
@@ -116,29 +125,33 @@ class CupsDestination final : public Destination {
 };
 
 Dest named_dest(const std::string& name) {
-  return Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr));
+  return Dest(
+      cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr));
 }
 
 }  // namespace
 
 std::shared_ptr<Destination> find_cups_printer(const std::string& name, std::string& error) {
+  if (cups_library(error) == nullptr) return nullptr;
   Dest dest = named_dest(name);
   if (!dest) {
-    const ipp_status_t status = cupsLastError();
+    const ipp_status_t status = cups().cupsLastError();
     error =
         status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND
             ? (name.empty() ? "No default printer is installed." : "No printer named " + name + ".")
-            : cupsLastErrorString();
+            : cups().cupsLastErrorString();
     return nullptr;
   }
-  Info info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  Info info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
   return std::make_shared<CupsDestination>(std::move(dest), std::move(info));
 }
 
 std::pair<int, int> cups_default_resolution(const std::string& name) {
+  std::string error;
+  if (cups_library(error) == nullptr) return {0, 0};
   Dest dest = named_dest(name);
   if (!dest) return {0, 0};
-  Info info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  Info info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
   return resolution_of(dest.get(), info.get());
 }
 
