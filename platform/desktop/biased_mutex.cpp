@@ -23,7 +23,7 @@ void barrier_on_all_threads() {
   syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
 }
 
-// A favoured holder usually leaves within a drawing call; spin that long before yielding.
+// A favoured holder usually leaves within a drawing call; spin that long before sleeping.
 constexpr int kSpins = 256;
 
 }  // namespace
