@@ -4,7 +4,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -41,10 +40,8 @@ void BiasedMutex::favour_calling_thread() {
 bool BiasedMutex::lock_slow(const std::chrono::steady_clock::time_point* deadline) {
   if (deadline == nullptr) {
     inner_.lock();
-  } else {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-    if (!inner_.try_lock_for(std::max(left, std::chrono::milliseconds(0)))) return false;
+  } else if (!inner_.try_lock_until(*deadline)) {
+    return false;
   }
   if (claim(deadline)) return true;
   inner_.unlock();

@@ -41,12 +41,6 @@ constexpr int kSpins = 64;
 
 }  // namespace
 
-bool TimedMutex::try_lock_for(std::chrono::milliseconds timeout) {
-  if (try_lock()) return true;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  return lock_contended(&deadline);
-}
-
 bool TimedMutex::lock_contended(const std::chrono::steady_clock::time_point* deadline) {
   for (int i = 0; i < kSpins; ++i) {
     if (state_.load(std::memory_order_relaxed) == kFree && try_lock()) return true;

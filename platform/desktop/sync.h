@@ -41,7 +41,14 @@ class TimedMutex {
     return state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
                                           std::memory_order_relaxed);
   }
-  bool try_lock_for(std::chrono::milliseconds timeout);
+  bool try_lock_for(std::chrono::milliseconds timeout) {
+    if (try_lock()) return true;  // no clock for a free mutex
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    return lock_contended(&deadline);
+  }
+  bool try_lock_until(std::chrono::steady_clock::time_point deadline) {
+    return try_lock() || lock_contended(&deadline);
+  }
   void unlock() {
     if (state_.exchange(kFree, std::memory_order_release) != kHeld) wake_one();
   }
