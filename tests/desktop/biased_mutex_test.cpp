@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/lock_ways.h"
 #include "desktop/window_thread.h"
 
 namespace vesk::desktop {
@@ -17,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::kPatience;
+using testing::lock_by_way;
 
 // Runs on a thread of its own and says what it returned, or fails the test if it hangs.
 template <class Body>
@@ -60,18 +62,7 @@ TEST(BiasedMutex, FavouredAndClaimingThreadsExcludeEachOther) {
     const auto run = [&](int t, bool until_others_done) {
       int i = 0;
       for (; i < kRounds || (until_others_done && others_running.load() > 0); ++i) {
-        switch ((i + t) % 3) {
-          case 0:
-            mutex.lock();
-            break;
-          case 1:
-            while (!mutex.try_lock_for(5000ms)) {
-            }
-            break;
-          default:
-            while (!mutex.try_lock()) std::this_thread::yield();
-            break;
-        }
+        lock_by_way(mutex, i + t);
         if (inside.fetch_add(1, std::memory_order_relaxed) != 0) overlaps.fetch_add(1);
         ++counter;
         if (i % 128 == 0) std::this_thread::sleep_for(20us);  // held while others pile up

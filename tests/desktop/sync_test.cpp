@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/headless_environment.h"
+#include "desktop/lock_ways.h"
 #include "desktop/window_thread.h"
 
 namespace vesk::desktop {
@@ -17,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::kPatience;
+using testing::lock_by_way;
 
 TEST(AutoResetEvent, SeveralSetsBeforeAWaitShowAsOne) {
   AutoResetEvent event;
@@ -86,18 +88,7 @@ TEST(TimedMutex, ContendedLockingExcludesAndHandsOver) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kRounds; ++i) {
-        switch ((i + t) % 3) {
-          case 0:
-            mutex.lock();
-            break;
-          case 1:
-            while (!mutex.try_lock_for(5000ms)) {
-            }
-            break;
-          default:
-            while (!mutex.try_lock()) std::this_thread::yield();
-            break;
-        }
+        lock_by_way(mutex, i + t);
         ++counter;
         if (i % 512 == 0) std::this_thread::yield();  // held while others pile up
         mutex.unlock();
