@@ -54,6 +54,11 @@ void refresh_area(raster::Rect* area);
 // (with the page it holds, so the lock is not taken a second time), lets the lock go and asks
 // for the repaint.
 void unlock_and_refresh(PageLock& lock, raster::Rect* area);
+// The end of the first drawing since the last paint, whose window box is `window_box`: painted
+// at once by this thread when the window's next frame has come (the program sees its drawing
+// with no wait for the window thread), else the window is asked to paint it at its frame.
+// Lets the lock go.
+void show_or_invalidate(PageLock& lock, const raster::Rect& window_box);
 // Lets the lock go and asks for a rectangle already in window pixels to be repainted, whatever
 // auto_refresh says, as a request for the whole window would be: text asks for its own box only.
 // Inline, as the two below: every drawing call ends here.
@@ -63,8 +68,8 @@ inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_bo
     lock.unlock();
     return;
   }
-  // Merged under the lock already held: only the first drawing since the last paint asks the
-  // window for one (a lock and perhaps a wake-up); the paint takes the rest from the record.
+  // Merged under the lock already held: only the first drawing since the last paint paints or
+  // asks the window for a paint; that paint takes the rest from the record.
   const raster::Rect box = window_box.intersected(lock.drawing_page().bitmap().bounds());
   if (box.empty()) {
     lock.unlock();
@@ -72,8 +77,11 @@ inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_bo
   }
   const bool first = record.unpainted.empty();
   record.unpainted = record.unpainted.united(box);
+  if (first) {
+    show_or_invalidate(lock, box);
+    return;
+  }
   lock.unlock();
-  if (first) record.window_handle->invalidate(box);
 }
 
 // unlock_and_refresh for a logical area whose left, top, right and bottom are given exactly

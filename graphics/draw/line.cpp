@@ -4,12 +4,23 @@
 
 #include "graphics/draw/drawing.h"
 #include "graphics/window/window_list.h"
+#include "graphics/window/window_procedure.h"
 
 namespace vesk {
 
 void refresh_area(raster::Rect* area) {
   PageLock lock(*lookup_window(nullptr));
   unlock_and_refresh(lock, area);
+}
+
+void show_or_invalidate(PageLock& lock, const raster::Rect& window_box) {
+  desktop::Window* window = lock.record().window_handle;
+  if (const std::optional<desktop::PaintContext> paint = window->begin_paint_if_due()) {
+    finish_paint(lock, *paint);
+    return;
+  }
+  lock.unlock();
+  window->invalidate(window_box);
 }
 
 void unlock_and_refresh(PageLock& lock, raster::Rect* area) {

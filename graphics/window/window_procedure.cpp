@@ -111,19 +111,22 @@ void paint_window(Window* window) {
     return;
   }
   PageLock lock(*record, PageLock::no_limit);
-  PaintContext paint = window->begin_paint();
-  paint.rect = paint.rect.united(std::exchange(record->unpainted, {}));
-  auto& shown = record->page_dc[static_cast<std::size_t>(record->shown_page)];
+  finish_paint(lock, window->begin_paint());
+}
+
+void finish_paint(PageLock& lock, const PaintContext& paint) {
+  WindowRecord& record = lock.record();
+  const Rect rect = paint.rect.united(std::exchange(record.unpainted, {}));
+  auto& shown = record.page_dc[static_cast<std::size_t>(record.shown_page)];
   if (shown) {
     // Copied in bitmap pixels, not through the page's origin: client pixel (x, y) shows page
     // pixel (x, y) whatever the viewport.
-    raster::copy_block(*paint.screen, {paint.rect.left, paint.rect.top}, shown->bitmap(),
-                       paint.rect);
+    raster::copy_block(*paint.screen, {rect.left, rect.top}, shown->bitmap(), rect);
   }
-  // The screen is this thread's own: showing it needs the pages no longer, and drawing goes on
+  // The screen is this paint's own: showing it needs the pages no longer, and drawing goes on
   // while the display takes it.
   lock.unlock();
-  window->end_paint(paint);
+  record.window_handle->end_paint({paint.screen, rect});
 }
 
 void teardown_window(Window* window) {

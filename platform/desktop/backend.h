@@ -31,7 +31,8 @@ class Backend {
   // last_error_text.
   virtual bool create_window(Window& window) = 0;
   virtual void show_window(Window& window) = 0;
-  // Owner thread: `rect` of window.screen() was painted and should reach the screen.
+  // The thread that painted, before its end_paint (the owner or a thread that drew; one at a
+  // time): `rect` of window.screen() was painted and should reach the screen.
   virtual void present(Window& window, const Rect& rect) = 0;
   virtual void destroy_window(Window& window) = 0;
   virtual void minimize_window(Window& window) = 0;

@@ -13,7 +13,7 @@ namespace vesk::desktop {
 // copy of pixels, and one flush to schedule.
 class PendingPresent {
  public:
-  // Owner thread: copies `rect` of `screen` in. True when nothing was pending before, so the
+  // The painting thread: copies `rect` of `screen` in. True when nothing was pending before, so the
   // caller must schedule one flush; false when a flush is on its way already.
   bool add(const raster::Bitmap& screen, const raster::Rect& rect);
 

@@ -56,7 +56,6 @@ bool retire_window(Window& window) {
     if (!st.alive.load(std::memory_order_relaxed)) return false;
     st.alive.store(false, std::memory_order_release);
     st.update_region = {};
-    st.painting = false;
     // A dead window object stays for good; what it no longer needs goes now.
     std::vector<MenuEntry>().swap(st.menu);
   }
@@ -156,11 +155,13 @@ bool get_message(Message& message) {
       message = {window, WM_PAINT, 0, 0};
       return true;
     }
+    queue.waiting.store(true, std::memory_order_relaxed);
     if (next_paint) {
       queue.wake.wait_until(lock, *next_paint);
     } else {
       queue.wake.wait(lock);
     }
+    queue.waiting.store(false, std::memory_order_relaxed);
   }
 }
 

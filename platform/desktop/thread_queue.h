@@ -2,6 +2,7 @@
 
 // Internal to the desktop layer: one thread's message queue.
 
+#include <atomic>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -30,6 +31,9 @@ struct ThreadQueue {
   std::vector<Window*> windows;  // the live windows this thread owns
   std::optional<int> quit_code;
   bool ended = false;  // the owner thread has ended: nothing is queued any more
+  // The owner thread waits for work (written under `mutex`): a thread that has drawn may paint
+  // for it rather than wake it. Busy in a handler or a dialog, the owner paints its own windows.
+  std::atomic<bool> waiting{false};
 };
 
 // The calling thread's queue, made on first use and never destroyed.

@@ -68,19 +68,44 @@ Rect Window::update_region() const {
   return state_->update_region;
 }
 
-PaintContext Window::begin_paint() {
-  State& st = *state_;
-  std::lock_guard lock(st.mutex);
-  PaintContext paint{&screen_, st.update_region};
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Starts a paint: hands out the update region and the screen, and moves the frame grid on.
+// Called with the window's mutex, when no paint is in progress.
+PaintContext take_paint(WindowAccess::State& st, raster::Bitmap& screen, Clock::time_point now) {
+  PaintContext paint{&screen, st.update_region};
   st.update_region = {};
   st.paint_wanted = false;
   // A paint asked for early (by a waiter) leaves the grid where it was.
-  if (const auto now = std::chrono::steady_clock::now(); now >= st.next_frame) {
+  if (now >= st.next_frame) {
     st.next_frame = now - st.next_frame < kFrameInterval ? st.next_frame + kFrameInterval
                                                          : now + kFrameInterval;
   }
   if (st.alive.load(std::memory_order_relaxed)) st.painting = true;
   return paint;
+}
+
+}  // namespace
+
+PaintContext Window::begin_paint() {
+  State& st = *state_;
+  std::unique_lock lock(st.mutex);
+  // Another thread's paint owns the screen until its end_paint, which waits for nobody.
+  st.painted.wait(lock, [&] { return !st.painting || !st.alive.load(std::memory_order_relaxed); });
+  return take_paint(st, screen_, Clock::now());
+}
+
+std::optional<PaintContext> Window::begin_paint_if_due() {
+  State& st = *state_;
+  // Only a paint the owner would have to be woken for; a stale look costs nothing but who paints.
+  if (!st.owner->waiting.load(std::memory_order_relaxed)) return std::nullopt;
+  std::lock_guard lock(st.mutex);
+  if (st.painting || !st.alive.load(std::memory_order_relaxed)) return std::nullopt;
+  const Clock::time_point now = Clock::now();
+  if (!st.paint_wanted && now < st.next_frame) return std::nullopt;
+  return take_paint(st, screen_, now);
 }
 
 void Window::end_paint(const PaintContext& paint) {

@@ -68,13 +68,21 @@ class Window {
   void invalidate(const std::optional<Rect>& client_rect);
   Rect update_region() const;
 
-  // Owner thread. begin_paint takes the update region (leaving it empty); end_paint shows
-  // the painted rectangle of the screen bitmap.
+  // Painting, on the owner thread (its WM_PAINT) or on a thread that has just drawn. One paint
+  // at a time: the thread between begin_paint and end_paint owns the screen bitmap. begin_paint
+  // waits for a paint in progress on another thread to end, then takes the update region
+  // (leaving it empty); end_paint shows the painted rectangle of the screen bitmap. A thread
+  // that paints must not wait for the owner thread between the two.
   PaintContext begin_paint();
   void end_paint(const PaintContext& paint);
+  // Any thread: begin_paint when the owner thread waits for work, the window's next frame has
+  // come (or someone waits for the paint) and no paint is in progress; otherwise nullopt, and
+  // nothing changes. A thread that draws after a pause shows its drawing at once instead of
+  // waking the owner to do it.
+  std::optional<PaintContext> begin_paint_if_due();
 
-  // The client-size bitmap of what the window shows. Written by the owner thread between
-  // begin_paint and end_paint.
+  // The client-size bitmap of what the window shows. Written only between begin_paint and
+  // end_paint.
   raster::Bitmap& screen() { return screen_; }
   const raster::Bitmap& screen() const { return screen_; }
 
@@ -108,6 +116,7 @@ void show_window(Window* window);
 // Paints the window at once if its update region is not empty.
 void update_window(Window* window);
 // Owner thread: hides the window and releases its resources; messages for it are dropped.
+// A paint in progress on another thread ends first.
 void destroy_window(Window* window);
 
 // The text of the calling thread's last failure of a desktop call (strerror or the toolkit's).

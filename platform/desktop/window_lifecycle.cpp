@@ -56,6 +56,13 @@ void update_window(Window* window) {
 
 void destroy_window(Window* window) {
   if (!window || !detail::retire_window(*window)) return;
+  {
+    // A thread that has just drawn may still be showing its paint; the window system's window
+    // goes after it. No paint can begin on a dead window.
+    WindowAccess::State& st = WindowAccess::state(*window);
+    std::unique_lock lock(st.mutex);
+    st.painted.wait(lock, [&] { return !st.painting; });
+  }
   backend().destroy_window(*window);
   // After the backend let go of the window, so nothing reads the screen any more.
   WindowAccess::release_screen(*window);

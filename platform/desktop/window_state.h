@@ -24,8 +24,10 @@ struct Window::State {
 
   // Guards the update region, the painting flag and the menu.
   mutable std::mutex mutex;
-  mutable std::condition_variable painted;  // update region empty and no paint in progress
+  // A paint ended (or the window died): for waiters on the screen and on the next paint.
+  mutable std::condition_variable painted;
   Rect update_region;
+  // A paint is in progress; its thread, the owner's or one that drew, owns the screen.
   bool painting = false;
   // The earliest time the next paint may begin. Frames keep to a grid of kFrameInterval while
   // paints keep coming, so a late paint does not delay the ones after it; after a pause the

@@ -16,6 +16,7 @@
 namespace vesk::desktop {
 namespace {
 
+using testing::Gate;
 using testing::headless;
 using testing::kPatience;
 using testing::kTestMessage;
@@ -183,6 +184,96 @@ TEST(Paint, ScreenHoldsWhatTheProcedurePainted) {
   EXPECT_EQ(screen.at(9, 20), 0u);
   EXPECT_EQ(screen.at(30, 39), 0u);
   EXPECT_EQ(screen.at(29, 40), 0u);
+}
+
+// Waits until the owner thread of `w` waits for work, and then for its next frame to come.
+bool owner_idle_for_a_frame(Window* w) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!WindowAccess::state(*w).owner->waiting.load()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::yield();
+  }
+  std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
+  return true;
+}
+
+TEST(Paint, ADueFrameIsPaintedByTheThreadThatAsksOnePaintAtATime) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(owner_idle_for_a_frame(p.window()));
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<PaintContext> paint = p.window()->begin_paint_if_due();
+  ASSERT_TRUE(paint.has_value());
+  EXPECT_TRUE(paint->rect.empty());
+  EXPECT_EQ(paint->screen, &p.window()->screen());
+  // Within the frame that paint began in, none is due (a slow machine may be past it already).
+  const bool early = p.window()->begin_paint_if_due().has_value();
+  if (std::chrono::steady_clock::now() - start < kFrameInterval) EXPECT_FALSE(early);
+  // A frame later one is due, but this one is still in progress.
+  std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
+  EXPECT_FALSE(p.window()->begin_paint_if_due().has_value());
+  p.window()->end_paint(*paint);
+  const std::optional<PaintContext> next = p.window()->begin_paint_if_due();
+  ASSERT_TRUE(next.has_value());
+  p.window()->end_paint(*next);
+}
+
+TEST(Paint, AnOwnerBusyInAHandlerPaintsItsOwnWindow) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(p.thread().hold());
+  std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
+  p.window()->invalidate(Rect{5, 6, 7, 8});
+  EXPECT_FALSE(p.window()->begin_paint_if_due().has_value());
+  EXPECT_EQ(p.window()->update_region(), (Rect{5, 6, 7, 8}));
+  p.thread().release();
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  EXPECT_EQ(p.painted().back(), (Rect{5, 6, 7, 8}));
+}
+
+// The owner's paint waits while another thread's paint owns the screen, and then paints what
+// was asked for meanwhile.
+TEST(Paint, TheOwnersPaintWaitsForAPaintInProgressOnAnotherThread) {
+  PaintingWindow p;
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(owner_idle_for_a_frame(p.window()));
+  const std::optional<PaintContext> paint = p.window()->begin_paint_if_due();
+  ASSERT_TRUE(paint.has_value());
+  const std::size_t painted_before = p.painted().size();
+  p.window()->invalidate(Rect{10, 10, 20, 20});
+  // Long enough for the owner's next frame to come and its paint to begin.
+  std::this_thread::sleep_for(4 * kFrameInterval);
+  EXPECT_EQ(p.painted().size(), painted_before);
+  p.window()->end_paint(*paint);
+  ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
+  ASSERT_TRUE(p.thread().sync());
+  ASSERT_EQ(p.painted().size(), painted_before + 1);
+  EXPECT_EQ(p.painted().back(), (Rect{10, 10, 20, 20}));
+}
+
+// A window destroyed while another thread paints it keeps its screen and its window system's
+// window until that paint has been shown.
+TEST(Paint, DestroyWaitsForAPaintInProgressOnAnotherThread) {
+  ScopedWindow w(test_params(40, 30));
+  show_window(w.get());
+  Gate painting;
+  bool screen_kept = false;
+  bool still_visible = false;
+  std::thread painter([&] {
+    const PaintContext paint = w->begin_paint();
+    painting.open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    screen_kept = !w->screen().empty();
+    still_visible = headless().visible(*w.get());
+    w->end_paint(paint);
+  });
+  ASSERT_TRUE(painting.wait());
+  destroy_window(w.get());
+  painter.join();
+  EXPECT_TRUE(screen_kept);
+  EXPECT_TRUE(still_visible);
+  EXPECT_FALSE(headless().visible(*w.get()));
+  EXPECT_TRUE(w->screen().empty());
 }
 
 TEST(Paint, WaitUntilPaintedTimesOutWhileTheOwnerIsBusy) {

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
+#include "platform/desktop/window_state.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
 
@@ -16,6 +17,16 @@ class WindowsPagesTest : public LibraryTest {
  protected:
   static std::size_t presents() {
     return desktop::headless_backend()->presents(*current().window_handle);
+  }
+  // Waits until the current window's thread waits for work, then for its next frame to come.
+  static void window_idle_for_a_frame() {
+    const desktop::detail::ThreadQueue& owner =
+        *desktop::WindowAccess::state(*current().window_handle).owner;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!owner.waiting.load() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::yield();
+    ASSERT_TRUE(owner.waiting.load());
+    std::this_thread::sleep_for(desktop::kFrameInterval + std::chrono::milliseconds(4));
   }
 };
 
@@ -83,6 +94,45 @@ TEST_F(WindowsPagesTest, FlippingShowsThePageWithOnePaintEach) {
     WindowThreadHold hold;
     set_shown_page(3);
     EXPECT_EQ(region(), (raster::Rect{0, 0, 64, 48}));
+  }
+}
+
+// A program that draws now and then sees each drawing on the screen as its call returns: the
+// call paints, with no wait for the window's thread.
+TEST_F(WindowsPagesTest, DrawingAfterAPauseIsOnTheScreenWhenTheCallReturns) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    raster::Rect box;
+  };
+  const Case cases[] = {
+      {"line", [] { draw_line(2, 3, 40, 3); }, {2, 3, 41, 4}},
+      {"bar", [] { fill_bar(10, 10, 30, 20); }, {10, 10, 31, 21}},
+      {"text", [] { draw_text_at(5, 25, "Abc"); }, {5, 25, 40, 45}},
+  };
+  open_graph_window(64, 48, "pause", 0, 0, false, false);
+  set_draw_color(14);
+  select_fill(1, 12);
+  wait_painted();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_idle_for_a_frame();
+    const std::size_t before = presents();
+    c.draw();
+    EXPECT_EQ(presents(), before + 1);
+    EXPECT_TRUE(region().empty());
+    const raster::Bitmap& screen = current().window_handle->screen();
+    const raster::Bitmap& shown = page(0).bitmap();
+    int differ = 0;
+    int drawn = 0;
+    for (int y = c.box.top; y < c.box.bottom; ++y) {
+      for (int x = c.box.left; x < c.box.right; ++x) {
+        differ += screen.at(x, y) != shown.at(x, y);
+        drawn += shown.at(x, y) != 0;
+      }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(drawn, 0);
   }
 }
 

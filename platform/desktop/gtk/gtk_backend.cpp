@@ -50,8 +50,8 @@ class GtkBackend final : public Backend {
   void present(Window& window, const Rect& rect) override {
     GtkHostWindow* w = host(window);
     if (w == nullptr) return;
-    // The screen belongs to the owner thread; the toolkit thread gets the pending copy. While a
-    // flush is on its way, later presents only add to it.
+    // The screen belongs to the painting thread; the toolkit thread gets the pending copy.
+    // While a flush is on its way, later presents only add to it.
     if (w->pending().add(window.screen(), rect)) gtk::post([w] { w->flush_pending(); });
   }
 

@@ -38,7 +38,7 @@ class GtkHostWindow {
   // Copies `rect` of `source` (client coordinates) into the client surface and has that
   // rectangle redrawn.
   void update(const Rect& rect, const raster::Bitmap& source);
-  // Applies what the owner presented since the last flush.
+  // Applies what was presented since the last flush.
   void flush_pending();
   void minimize();
   void begin_move_drag(Point screen, std::uint32_t time);
@@ -53,7 +53,7 @@ class GtkHostWindow {
   int hit_test(Point screen) const;
 
   Window& window() { return window_; }
-  // Any thread (the owner's, to present).
+  // Any thread (the one painting, to present).
   PendingPresent& pending() { return pending_; }
   GtkWidget* menu_button() const { return menu_button_; }
   gtk::ClickTracker& clicks() { return clicks_; }
