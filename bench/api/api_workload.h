@@ -5,6 +5,7 @@
 // picture meets it: a run of kRun calls, then the picture on the screen. A frame is kBatch
 // lines, made visible as a whole.
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -17,6 +18,10 @@ namespace vesk::bench::api {
 constexpr int kRun = 100000;  // lines, bars, text
 constexpr int kBatch = 1000;  // a frame of lines; full-window bars, each made visible
 constexpr const char* kText = "cosine";
+// A pause longer than a window's frame (16 ms), as a program that draws now and then makes; the
+// paced benchmarks make one call after each, untimed.
+constexpr std::chrono::milliseconds kIdle{20};
+constexpr int kPacedIterations = 50;
 
 struct Box {
   int left, top, right, bottom;  // both corners included

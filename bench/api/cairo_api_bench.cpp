@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "api_workload.h"
@@ -81,6 +82,22 @@ void BM_memset_copy(benchmark::State& state) {
   }
 }
 
+// The same, once after each pause of a paced program.
+void BM_memset_copy_paced(benchmark::State& state) {
+  const std::size_t bytes = std::size_t{kWidth} * kHeight * 4;
+  std::vector<std::uint32_t> page(bytes / 4);
+  std::vector<std::uint32_t> screen(bytes / 4);
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(kIdle);
+    state.ResumeTiming();
+    std::memset(page.data(), i++ & 0xFF, bytes);
+    std::memcpy(screen.data(), page.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_line_10px)->Name("line_10px/cairo")->UseRealTime();
 BENCHMARK(BM_line_640px)->Name("line_640px/cairo")->UseRealTime();
 BENCHMARK(BM_bar_10)->Name("bar_10x10/cairo")->UseRealTime();
@@ -88,6 +105,10 @@ BENCHMARK(BM_text_6)->Name("text_6_chars/cairo")->UseRealTime();
 BENCHMARK(BM_frame)->Name("frame_1000_lines/cairo")->UseRealTime();
 BENCHMARK(BM_frame_1080)->Name("frame_1000_lines_1080/cairo")->UseRealTime();
 BENCHMARK(BM_memset_copy)->Name("full_window_bar/memset_copy")->UseRealTime();
+BENCHMARK(BM_memset_copy_paced)
+    ->Name("full_window_bar_paced/memset_copy")
+    ->UseRealTime()
+    ->Iterations(kPacedIterations);
 
 }  // namespace
 }  // namespace vesk::bench::api

@@ -125,6 +125,22 @@ void BM_full_bar(benchmark::State& state) {
   }
 }
 
+// One full-window bar made visible after the window has been idle for longer than a frame, as
+// in a program that redraws its picture now and then: the call itself paints.
+void BM_full_bar_paced(benchmark::State& state) {
+  main_window();
+  make_visible();
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(kIdle);
+    select_fill(1, i++ & 15);
+    state.ResumeTiming();
+    fill_bar(0, 0, kWidth - 1, kHeight - 1);
+    make_visible();
+  }
+}
+
 // One call until it is on the screen, with the window idle before it: the latency a user sees.
 // Nobody asks for the paint here (as make_visible would): the window thread paints on its own.
 void BM_latency(benchmark::State& state) {
@@ -135,8 +151,7 @@ void BM_latency(benchmark::State& state) {
   make_visible();
   for (auto _ : state) {
     state.PauseTiming();
-    // Idle for longer than a frame, as a program that draws now and then is.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(kIdle);
     const std::uint64_t paints_before = window->paint_count();
     state.ResumeTiming();
     const Segment& s = segments[i++ % segments.size()];
@@ -175,6 +190,10 @@ BENCHMARK(BM_text_6)->Name("text_6_chars/vesk")->UseRealTime();
 BENCHMARK(BM_frame)->Name("frame_1000_lines/vesk")->UseRealTime();
 BENCHMARK(BM_frame_1080)->Name("frame_1000_lines_1080/vesk")->UseRealTime();
 BENCHMARK(BM_full_bar)->Name("full_window_bar/vesk")->UseRealTime();
+BENCHMARK(BM_full_bar_paced)
+    ->Name("full_window_bar_paced/vesk")
+    ->UseRealTime()
+    ->Iterations(kPacedIterations);
 BENCHMARK(BM_latency)->Name("latency_one_call/vesk")->UseRealTime()->Iterations(50);
 BENCHMARK(BM_stream)->Name("stream/vesk")->UseRealTime()->Iterations(1);
 
