@@ -110,13 +110,23 @@ std::optional<PaintContext> Window::begin_paint_if_due() {
 
 void Window::end_paint(const PaintContext& paint) {
   State& st = *state_;
-  if (alive() && !paint.rect.empty()) backend().present(*this, paint.rect);
-  {
-    std::lock_guard lock(st.mutex);
-    st.painting = false;
+  // The paint ends even when the backend throws (out of memory for its copy): otherwise every
+  // later paint, and the window's destruction, would wait for it for good.
+  const auto end = [&] {
+    {
+      std::lock_guard lock(st.mutex);
+      st.painting = false;
+    }
+    st.paints.fetch_add(1, std::memory_order_relaxed);
+    st.painted.notify_all();
+  };
+  try {
+    if (alive() && !paint.rect.empty()) backend().present(*this, paint.rect);
+  } catch (...) {
+    end();
+    throw;
   }
-  st.paints.fetch_add(1, std::memory_order_relaxed);
-  st.painted.notify_all();
+  end();
 }
 
 std::uint64_t Window::paint_count() const {

@@ -2,7 +2,9 @@
 // what the window layer asks of a backend and make creation fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +30,8 @@ class RecordingBackend final : public Backend {
     return true;
   }
   void show_window(Window& window) override { log("show " + window.params().title); }
-  void present(Window&, const Rect& rect) override {
+  void present(Window& window, const Rect& rect) override {
+    if (window.params().title == "present fails") throw std::bad_alloc();
     log("present " + ::testing::PrintToString(rect));
   }
   void destroy_window(Window& window) override { log("destroy " + window.params().title); }
@@ -116,6 +119,19 @@ TEST(Backend, AnEmptyPaintShowsNothing) {
   w->end_paint(w->begin_paint());
   EXPECT_TRUE(recording->take_log().empty());
   destroy_window(w);
+}
+
+// A backend out of memory for its copy of the screen: the paint still ends, so the next one and
+// the window's destruction do not wait for it.
+TEST(Backend, APaintWhosePresentThrowsStillEnds) {
+  Window* w = create_window(named("present fails"), nullptr);
+  ASSERT_NE(w, nullptr);
+  w->invalidate(Rect{0, 0, 2, 2});
+  const PaintContext paint = w->begin_paint();
+  EXPECT_THROW(w->end_paint(paint), std::bad_alloc);
+  ASSERT_TRUE(w->wait_until_painted(std::chrono::milliseconds(0)));
+  destroy_window(w);
+  EXPECT_FALSE(w->alive());
 }
 
 }  // namespace
