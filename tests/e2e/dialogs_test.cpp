@@ -88,8 +88,9 @@ TEST_F(Dialogs, SaveDialogAsksBeforeReplacingAFile) {
   type_then_press("existing.bmp", {"Return"});
   // A question comes up (a third window beside the probe's and the dialog) instead of an
   // answer; its Replace button (Alt+R) confirms.
-  EXPECT_TRUE(eventually([&] { return visible_windows(probe_.pid()).size() == 3; }, kPatience))
-      << "no question before replacing the file";
+  std::vector<WindowId> known = dialogs_;
+  known.push_back(*window_);
+  ASSERT_TRUE(replace_question(probe_, known));
   type_then_press("", {"alt+r"});
   EXPECT_EQ(answer("file "), "file " + path);
 }

@@ -65,7 +65,9 @@ class SaveDialog : public ::testing::Test {
     { std::ofstream(path, std::ios::binary) << "old bytes"; }
     if (!open_save_dialog()) return false;
     enter_name("existing.bmp");
-    return eventually([&] { return visible_windows(scribe_.pid()).size() == 3; }, kPatience);
+    std::vector<WindowId> known = dialogs_;
+    known.push_back(*window_);
+    return replace_question(scribe_, known).has_value();
   }
 
   bool dialogs_gone() {

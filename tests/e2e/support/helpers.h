@@ -165,6 +165,17 @@ inline std::optional<WindowId> next_save_dialog(const Helper& helper,
   return dialog;
 }
 
+// The question a save dialog asks before replacing a file: the helper's one window that is none
+// of `known` (its own windows and dialogs), activated, so that the keys pressed next reach its
+// buttons rather than the dialog under it.
+inline std::optional<WindowId> replace_question(const Helper& helper,
+                                                const std::vector<WindowId>& known) {
+  const auto question = wait_for_window(helper.pid(), kPatience, {}, known);
+  EXPECT_TRUE(question) << "no question before replacing the file";
+  if (question && !activate(*question)) return std::nullopt;
+  return question;
+}
+
 // One xdotool run, so the server takes the move before the click. (Not --sync: it waits for a
 // move that never comes when the pointer is there already.)
 inline bool click_at(raster::Point p, const std::string& button = "1") {
