@@ -116,6 +116,7 @@ void paint_window(Window* window) {
 
 void finish_paint(PageLock& lock, const PaintContext& paint) {
   WindowRecord& record = lock.record();
+  Window* const window = record.window_handle;
   const Rect rect = paint.rect.united(std::exchange(record.unpainted, {}));
   auto& shown = record.page_dc[static_cast<std::size_t>(record.shown_page)];
   if (shown) {
@@ -126,7 +127,7 @@ void finish_paint(PageLock& lock, const PaintContext& paint) {
   // The screen is this paint's own: showing it needs the pages no longer, and drawing goes on
   // while the display takes it.
   lock.unlock();
-  record.window_handle->end_paint({paint.screen, rect});
+  window->end_paint({paint.screen, rect});
 }
 
 void teardown_window(Window* window) {

@@ -13,8 +13,8 @@ namespace vesk::desktop {
 // copy of pixels, and one flush to schedule.
 class PendingPresent {
  public:
-  // The painting thread: copies `rect` of `screen` in. True when nothing was pending before, so the
-  // caller must schedule one flush; false when a flush is on its way already.
+  // The painting thread: copies `rect` of `screen` in. True when nothing was pending before, so
+  // the caller must schedule one flush; false when a flush is on its way already.
   bool add(const raster::Bitmap& screen, const raster::Rect& rect);
 
   // Consumer: hands the pending rectangle and the bitmap holding its pixels (at their client

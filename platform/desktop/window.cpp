@@ -93,7 +93,7 @@ PaintContext Window::begin_paint() {
   State& st = *state_;
   std::unique_lock lock(st.mutex);
   // Another thread's paint owns the screen until its end_paint, which waits for nobody.
-  st.painted.wait(lock, [&] { return !st.painting || !st.alive.load(std::memory_order_relaxed); });
+  st.painted.wait(lock, [&] { return !st.painting; });
   return take_paint(st, screen_, Clock::now());
 }
 
