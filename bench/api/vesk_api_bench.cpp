@@ -194,7 +194,7 @@ BENCHMARK(BM_full_bar_paced)
     ->Name("full_window_bar_paced/vesk")
     ->UseRealTime()
     ->Iterations(kPacedIterations);
-BENCHMARK(BM_latency)->Name("latency_one_call/vesk")->UseRealTime()->Iterations(50);
+BENCHMARK(BM_latency)->Name("latency_one_call/vesk")->UseRealTime()->Iterations(kPacedIterations);
 BENCHMARK(BM_stream)->Name("stream/vesk")->UseRealTime()->Iterations(1);
 
 }  // namespace

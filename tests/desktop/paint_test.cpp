@@ -20,6 +20,7 @@ using testing::Gate;
 using testing::headless;
 using testing::kPatience;
 using testing::kTestMessage;
+using testing::owner_idle_for_a_frame;
 using testing::ScopedWindow;
 using testing::test_params;
 using testing::WindowThread;
@@ -186,21 +187,10 @@ TEST(Paint, ScreenHoldsWhatTheProcedurePainted) {
   EXPECT_EQ(screen.at(29, 40), 0u);
 }
 
-// Waits until the owner thread of `w` waits for work, and then for its next frame to come.
-bool owner_idle_for_a_frame(Window* w) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!WindowAccess::state(*w).owner->waiting.load()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::yield();
-  }
-  std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
-  return true;
-}
-
 TEST(Paint, ADueFrameIsPaintedByTheThreadThatAsksOnePaintAtATime) {
   PaintingWindow p;
   ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
-  ASSERT_TRUE(owner_idle_for_a_frame(p.window()));
+  ASSERT_TRUE(owner_idle_for_a_frame(*p.window()));
   const auto start = std::chrono::steady_clock::now();
   const std::optional<PaintContext> paint = p.window()->begin_paint_if_due();
   ASSERT_TRUE(paint.has_value());
@@ -236,7 +226,7 @@ TEST(Paint, AnOwnerBusyInAHandlerPaintsItsOwnWindow) {
 TEST(Paint, TheOwnersPaintWaitsForAPaintInProgressOnAnotherThread) {
   PaintingWindow p;
   ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
-  ASSERT_TRUE(owner_idle_for_a_frame(p.window()));
+  ASSERT_TRUE(owner_idle_for_a_frame(*p.window()));
   const std::optional<PaintContext> paint = p.window()->begin_paint_if_due();
   ASSERT_TRUE(paint.has_value());
   const std::size_t painted_before = p.painted().size();

@@ -17,6 +17,7 @@
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
+#include "platform/desktop/window_state.h"
 
 namespace vesk::desktop {
 
@@ -36,6 +37,18 @@ namespace vesk::desktop::testing {
 
 // Long enough never to fire on a working system; only there so a fault fails instead of hanging.
 inline constexpr std::chrono::seconds kPatience{20};
+
+// Waits until the thread that owns `w` waits for work, and then for the window's next frame to
+// come: a drawing now is painted by the thread that draws. False when the owner stays busy.
+inline bool owner_idle_for_a_frame(const Window& w) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!WindowAccess::state(w).owner->waiting.load()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::yield();
+  }
+  std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
+  return true;
+}
 
 // Message numbers of the tests' own, above those of the window system.
 inline constexpr unsigned kTestMessage = 0x0400;

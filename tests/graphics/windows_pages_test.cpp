@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "desktop/window_thread.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
-#include "platform/desktop/window_state.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
 
@@ -17,16 +17,6 @@ class WindowsPagesTest : public LibraryTest {
  protected:
   static std::size_t presents() {
     return desktop::headless_backend()->presents(*current().window_handle);
-  }
-  // Waits until the current window's thread waits for work, then for its next frame to come.
-  static void window_idle_for_a_frame() {
-    const desktop::detail::ThreadQueue& owner =
-        *desktop::WindowAccess::state(*current().window_handle).owner;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!owner.waiting.load() && std::chrono::steady_clock::now() < give_up)
-      std::this_thread::yield();
-    ASSERT_TRUE(owner.waiting.load());
-    std::this_thread::sleep_for(desktop::kFrameInterval + std::chrono::milliseconds(4));
   }
 };
 
@@ -116,7 +106,7 @@ TEST_F(WindowsPagesTest, DrawingAfterAPauseIsOnTheScreenWhenTheCallReturns) {
   wait_painted();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    window_idle_for_a_frame();
+    ASSERT_TRUE(desktop::testing::owner_idle_for_a_frame(*current().window_handle));
     const std::size_t before = presents();
     c.draw();
     EXPECT_EQ(presents(), before + 1);
