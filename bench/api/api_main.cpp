@@ -38,6 +38,9 @@ const Ratio kRatios[] = {
     // Back to back, each made visible at once: every paint is forced early, by the window thread.
     {"full-window bar, back to back, vs memset + copy", "full_window_bar/vesk",
      "full_window_bar/memset_copy", 0},
+    // How much of a call is its drawing: the raster alone, in the same run, over the call.
+    {"10-px line: the raster's share of the call", "line_10px/vesk", "line_10px/raster_alone", 0},
+    {"10x10 bar: the raster's share of the call", "bar_10x10/vesk", "bar_10x10/raster_alone", 0},
     // Within 1.2x of one window's cost with seven more open.
     {"10-px line, 8 windows open vs 1", "line_10px/vesk_8_windows", "line_10px/vesk", 1 / 1.2},
 };
