@@ -59,19 +59,14 @@ void unlock_and_refresh(PageLock& lock, raster::Rect* area);
 // with no wait for the window thread), else the window is asked to paint it at its frame.
 // Lets the lock go.
 void show_or_invalidate(PageLock& lock, const raster::Rect& window_box);
-// Lets the lock go and asks for a rectangle already in window pixels to be repainted, whatever
-// auto_refresh says, as a request for the whole window would be: text asks for its own box only.
-// Inline, as the two below: every drawing call ends here.
-inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box) {
+// The end of every drawing call on its way to the screen: merges `box`, in window pixels and
+// within the page, into what the record has left to paint, under the lock already held, and
+// lets the lock go. Only the first drawing since the last paint paints or asks the window for a
+// paint; that paint takes the rest from the record. Always inline, as the two below: the call
+// itself would cost a drawing of a few pixels a good part of its time.
+[[gnu::always_inline]] inline void unlock_and_merge(PageLock& lock, const raster::Rect& box) {
   WindowRecord& record = lock.record();
-  if (record.shown_page != record.drawing_page) {
-    lock.unlock();
-    return;
-  }
-  // Merged under the lock already held: only the first drawing since the last paint paints or
-  // asks the window for a paint; that paint takes the rest from the record.
-  const raster::Rect box = window_box.intersected(lock.drawing_page().bitmap().bounds());
-  if (box.empty()) {
+  if (record.shown_page != record.drawing_page || box.empty()) {
     lock.unlock();
     return;
   }
@@ -84,11 +79,18 @@ inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_bo
   lock.unlock();
 }
 
+// Lets the lock go and asks for a rectangle already in window pixels to be repainted, whatever
+// auto_refresh says, as a request for the whole window would be: text asks for its own box only.
+inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_box) {
+  unlock_and_merge(lock, window_box.intersected(lock.drawing_page().bitmap().bounds()));
+}
+
 // unlock_and_refresh for a logical area whose left, top, right and bottom are given exactly
 // (right and bottom excluded; 64 bits, so nothing has saturated): converted and cut to the page
 // in one step, the same box the saturating conversion gives.
-inline void unlock_and_refresh_exact(PageLock& lock, std::int64_t left, std::int64_t top,
-                                     std::int64_t right, std::int64_t bottom) {
+[[gnu::always_inline]] inline void unlock_and_refresh_exact(PageLock& lock, std::int64_t left,
+                                                            std::int64_t top, std::int64_t right,
+                                                            std::int64_t bottom) {
   if (!lock.record().auto_refresh) {
     lock.unlock();
     return;
@@ -100,15 +102,21 @@ inline void unlock_and_refresh_exact(PageLock& lock, std::int64_t left, std::int
   const auto cut = [](std::int64_t v, std::int64_t limit) {
     return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
   };
-  unlock_and_refresh_box(lock, {cut(left + origin.x, width), cut(top + origin.y, height),
-                                cut(right + origin.x, width), cut(bottom + origin.y, height)});
+  unlock_and_merge(lock, {cut(left + origin.x, width), cut(top + origin.y, height),
+                          cut(right + origin.x, width), cut(bottom + origin.y, height)});
 }
 
-// The repaint area of a line: the box of its two end points, both included.
-inline void unlock_and_refresh_line(PageLock& lock, raster::Point a, raster::Point b) {
-  unlock_and_refresh_exact(lock, std::min(a.x, b.x), std::min(a.y, b.y),
-                           std::int64_t{std::max(a.x, b.x)} + 1,
-                           std::int64_t{std::max(a.y, b.y)} + 1);
+// The repaint area of a line: the box of its two end points, both included. Lines run either way
+// as often, so which end is the smaller goes into masks, not into a branch that the processor
+// would guess wrong half the time.
+[[gnu::always_inline]] inline void unlock_and_refresh_line(PageLock& lock, raster::Point a,
+                                                           raster::Point b) {
+  const std::int64_t dx = std::int64_t{b.x} - a.x;
+  const std::int64_t dy = std::int64_t{b.y} - a.y;
+  const std::int64_t back_x = dx & (dx >> 63);  // dx when b is left of a, else 0
+  const std::int64_t back_y = dy & (dy >> 63);
+  unlock_and_refresh_exact(lock, a.x + back_x, a.y + back_y, std::int64_t{b.x} - back_x + 1,
+                           std::int64_t{b.y} - back_y + 1);
 }
 
 // Sets the text alignment of the record's justification and direction on its four pages.

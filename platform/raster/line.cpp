@@ -233,40 +233,61 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   if (!inside(a) || !inside(b)) return false;
   const std::int64_t dx = b.x - a.x;
   const std::int64_t dy = b.y - a.y;
-  const bool x_major = std::abs(dx) >= std::abs(dy);
-  const std::int64_t length = x_major ? std::abs(dx) : std::abs(dy);
-  if (length >= kShortLinePixels) return false;
-  const std::int64_t rise = x_major ? std::abs(dy) : std::abs(dx);
-  const std::int64_t minor_delta = x_major ? dy : dx;
+  const std::int64_t abs_dx = std::abs(dx);
+  const std::int64_t abs_dy = std::abs(dy);
+  // Both below a power of two: one test, where testing the longer would be a branch on which
+  // one it is.
+  static_assert((kShortLinePixels & (kShortLinePixels - 1)) == 0);
+  if ((abs_dx | abs_dy) >= kShortLinePixels) return false;
+  const std::int64_t length = std::max(abs_dx, abs_dy);
+  const std::int64_t rise = std::min(abs_dx, abs_dy);
+  // Which axis is major is as random as the lines a program draws, so it goes into masks rather
+  // than branches, as does every choice below: a mispredicted branch costs more than the line.
+  const std::ptrdiff_t x_major = -static_cast<std::ptrdiff_t>(abs_dx >= abs_dy);
+  const std::int64_t minor_delta = (dy & x_major) | (dx & ~x_major);
   const std::ptrdiff_t stride = bitmap.width();
-  const std::ptrdiff_t x_step = dx < 0 ? -1 : 1;
-  const std::ptrdiff_t y_step = dy < 0 ? -stride : stride;
-  const std::ptrdiff_t major_step = x_major ? x_step : y_step;
-  const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
+  const std::ptrdiff_t x_step = (dx >> 63) | 1;
+  const std::ptrdiff_t y_step = (stride ^ (dy >> 63)) - (dy >> 63);  // -stride when dy < 0
+  const std::ptrdiff_t major_step = (x_step & x_major) | (y_step & ~x_major);
+  const std::ptrdiff_t minor_step = (y_step & x_major) | (x_step & ~x_major);
   const std::int64_t two_length = std::max<std::int64_t>(2 * length, 1);
   // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction: the
-  // Bresenham remainder in [0, 2 length), a diagonal step when it wraps. The selects compile to
-  // conditional moves, fewer instructions per pixel than masks.
-  const std::int64_t two_rise = 2 * rise;
-  const std::ptrdiff_t diagonal_step = major_step + minor_step;
+  // Bresenham remainder in [0, 2 length). Each pixel adds 2 rise and takes 2 length off: not
+  // negative, the remainder wrapped (a diagonal step) and stays so; negative, 2 length goes back.
+  const std::int64_t step_rem = 2 * rise - two_length;
   Pixel* const pixels = bitmap.data();
   auto forward = static_cast<std::ptrdiff_t>(a.y * stride + a.x);
   auto backward = static_cast<std::ptrdiff_t>(b.y * stride + b.x);
-  std::int64_t forward_rem = length - (minor_delta >= 0 ? 1 : 0);
-  std::int64_t backward_rem = length - (minor_delta <= 0 ? 1 : 0);
+  // length - 1, plus one from the end the minor coordinate falls toward.
+  const auto sign_bit = [](std::int64_t v) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(v) >> 63);
+  };
+  std::int64_t forward_rem = length - 1 + sign_bit(minor_delta);
+  std::int64_t backward_rem = length - 1 + sign_bit(-minor_delta);
   for (std::int64_t left = (length + 2) / 2; left > 0; --left) {  // 2 x left >= length + 1
     pixels[forward] = color;
     pixels[backward] = color;
-    forward_rem += two_rise;
-    backward_rem += two_rise;
-    const std::int64_t forward_over = forward_rem - two_length;
-    const std::int64_t backward_over = backward_rem - two_length;
-    forward += forward_over >= 0 ? diagonal_step : major_step;
-    backward -= backward_over >= 0 ? diagonal_step : major_step;
-    forward_rem = forward_over >= 0 ? forward_over : forward_rem;
-    backward_rem = backward_over >= 0 ? backward_over : backward_rem;
+    forward_rem += step_rem;
+    backward_rem += step_rem;
+    const std::int64_t forward_wraps = ~(forward_rem >> 63);
+    const std::int64_t backward_wraps = ~(backward_rem >> 63);
+    forward += major_step + (minor_step & forward_wraps);
+    backward -= major_step + (minor_step & backward_wraps);
+    forward_rem += two_length & ~forward_wraps;
+    backward_rem += two_length & ~backward_wraps;
   }
   return true;
+}
+
+// Any line with any pen. Out of line, so that the short lines of line_to need none of its stack
+// or registers.
+[[gnu::noinline]] void draw_any_line(Bitmap& bitmap, const Rect& area, Point64 from, Point64 end,
+                                     const Pen& pen, Pixel color) {
+  if (pen.width <= 1) {  // widths 0 and below draw like 1
+    draw_thin_line(bitmap, area, from, end, color, DashPattern(pen.dashes, 1));
+  } else {
+    draw_wide_line(bitmap, area, from, end, pen.width, color, DashPattern(pen.dashes, pen.width));
+  }
 }
 
 }  // namespace
@@ -290,12 +311,7 @@ void Page::line_to(Point to) {
   if (area.empty()) return;
   const Pixel color = pixel_from_colorref(pen_.color);
   if (thin_solid_pen_ && draw_short_inside(bitmap_, area, from, end, color)) return;
-  if (pen_.width <= 1) {  // widths 0 and below draw like 1
-    draw_thin_line(bitmap_, area, from, end, color, DashPattern(pen_.dashes, 1));
-  } else {
-    draw_wide_line(bitmap_, area, from, end, pen_.width, color,
-                   DashPattern(pen_.dashes, pen_.width));
-  }
+  draw_any_line(bitmap_, area, from, end, pen_, color);
 }
 
 }  // namespace vesk::raster

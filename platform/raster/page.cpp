@@ -32,8 +32,4 @@ Point Page::set_origin(Point window_point) {
   return std::exchange(origin_, window_point);
 }
 
-Rect Page::drawable() const {
-  return clip_ ? bitmap_.bounds().intersected(*clip_) : bitmap_.bounds();
-}
-
 }  // namespace vesk::raster

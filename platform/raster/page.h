@@ -100,8 +100,9 @@ class Page {
   }
 
  private:
-  // The window rectangle that may be written: the bitmap, cut by the clip.
-  Rect drawable() const;
+  // The window rectangle that may be written: the bitmap, cut by the clip. Inline: every
+  // drawing asks for it.
+  Rect drawable() const { return clip_ ? bitmap_.bounds().intersected(*clip_) : bitmap_.bounds(); }
 
   Bitmap bitmap_;
   Pen pen_ = white_pen();

@@ -217,6 +217,28 @@ TEST(Line, RandomClippedLinesMatchReference) {
   }
 }
 
+// Every solid line from one point to each point around it, in all directions and slopes, both
+// ends on the page (the short lines' own path), against the reference.
+TEST(Line, ShortLinesInEveryDirectionMatchReference) {
+  constexpr int kReach = 13;
+  constexpr int kSize = 2 * kReach + 1;
+  const std::vector<int> solid{16, 0};
+  for (const Point a : {Point{kReach, kReach}, Point{0, 0}, Point{kSize - 1, 3}}) {
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const Point b{x, y};
+        SCOPED_TRACE(::testing::Message() << a << " to " << b);
+        Page page = black_page(kSize, kSize);
+        draw(page, a, b);
+        const Bitmap expected =
+            reference_page(kSize, kSize, {a.x, a.y}, {x, y}, solid, std::nullopt);
+        ASSERT_EQ(ascii_art(page.bitmap(), page.bitmap().bounds(), kInk),
+                  ascii_art(expected, expected.bounds(), kInk));
+      }
+    }
+  }
+}
+
 // Lines with long visible parts, which take the fixed-point stepping, against the reference
 // pixel by pixel along the line.
 TEST(Line, LongLinesMatchReference) {
