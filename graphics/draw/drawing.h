@@ -31,13 +31,10 @@ inline raster::ColorRef page_color(Color color) {
 template <class Draw>
 void with_fill_brush(const WindowRecord& record, raster::Page& page, Draw draw) {
   const raster::Brush& brush = page.brush();
-  if (brush.kind != raster::Brush::Kind::pattern) {
-    draw(brush);
-    return;
-  }
-  page.set_text_color(page_color(record.fill_color));
-  draw(brush);
-  page.set_text_color(page_color(record.draw_color));
+  const bool pattern = brush.kind == raster::Brush::Kind::pattern;
+  if (pattern) page.set_text_color(page_color(record.fill_color));
+  draw(brush);  // once, so that it is inlined: a bar's fill is most of the call
+  if (pattern) page.set_text_color(page_color(record.draw_color));
 }
 
 // Rebuilds the pens of the current window's four pages from its colour, dash style and width.

@@ -52,23 +52,6 @@ Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one
   return tile;
 }
 
-void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
-  assert(bitmap.holds(area));
-  const auto width = static_cast<std::size_t>(area.width());
-  if (width == static_cast<std::size_t>(bitmap.width())) {  // whole rows: one run
-    fill_span(bitmap.scanline(area.top), width * static_cast<std::size_t>(area.height()), color);
-    return;
-  }
-  Pixel* row = bitmap.scanline(area.top) + area.left;
-  const auto stride = static_cast<std::size_t>(bitmap.width());
-  if (width >= kQuadRunMin && width <= kQuadRunMax) {  // a small bar: decided once, not per row
-    const Quad quad{color, color, color, color};
-    for (int y = area.top; y < area.bottom; ++y, row += stride) fill_quads(row, width, quad);
-    return;
-  }
-  for (int y = area.top; y < area.bottom; ++y, row += stride) fill_span(row, width, color);
-}
-
 void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
   assert(bitmap.holds(area));
   if (std::all_of(tile.begin(), tile.end(), [&](Pixel p) { return p == tile[0]; })) {
@@ -109,23 +92,17 @@ void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
   }
 }
 
-void Page::fill_rect(Rect logical, const Brush& brush) {
+void Page::fill_rect_tiled(Rect logical, const Brush& brush) {
   const Rect64 visible = offset(logical, origin_).intersected(widen(drawable()));
   if (visible.empty()) return;  // before narrowing: only a non-empty cut fits in int
   const Rect area = narrow(visible);
   const Pixel background = pixel_from_colorref(background_color_);
-  switch (brush.kind) {
-    case Brush::Kind::solid:
-      fill_solid(bitmap_, area, pixel_from_colorref(brush.color));
-      break;
-    case Brush::Kind::hatch:
-      fill_tiled(bitmap_, area,
-                 hatch_tile(brush.hatch, pixel_from_colorref(brush.color), background));
-      break;
-    case Brush::Kind::pattern:
-      fill_tiled(bitmap_, area,
-                 pattern_tile(brush.rows, pixel_from_colorref(text_color_), background));
-      break;
+  if (brush.kind == Brush::Kind::hatch) {
+    fill_tiled(bitmap_, area,
+               hatch_tile(brush.hatch, pixel_from_colorref(brush.color), background));
+  } else {
+    fill_tiled(bitmap_, area,
+               pattern_tile(brush.rows, pixel_from_colorref(text_color_), background));
   }
 }
 

@@ -3,9 +3,12 @@
 // Internal: rectangle fills with solid colours and 8x8 tiles.
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/brush.h"
+#include "platform/raster/span.h"
 
 namespace vesk::raster {
 
@@ -18,8 +21,24 @@ Tile hatch_tile(Hatch hatch, Pixel line, Pixel space);
 // The tile of a pattern brush: a 0 bit takes `zero`, a 1 bit `one`; bit 7 is the leftmost pixel.
 Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one);
 
-// `area` must lie inside the bitmap.
-void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color);
+// `area` must lie inside the bitmap. Inline: a small bar is bound by its stores, and a call's
+// saved registers and return address are stores too.
+[[gnu::always_inline]] inline void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
+  assert(bitmap.holds(area));
+  const auto width = static_cast<std::size_t>(area.width());
+  if (width == static_cast<std::size_t>(bitmap.width())) {  // whole rows: one run
+    fill_span(bitmap.scanline(area.top), width * static_cast<std::size_t>(area.height()), color);
+    return;
+  }
+  Pixel* row = bitmap.scanline(area.top) + area.left;
+  const auto stride = static_cast<std::size_t>(bitmap.width());
+  if (width >= kQuadRunMin && width <= kQuadRunMax) {  // a small bar: decided once, not per row
+    const Quad quad{color, color, color, color};
+    for (int y = area.top; y < area.bottom; ++y, row += stride) fill_quads(row, width, quad);
+    return;
+  }
+  for (int y = area.top; y < area.bottom; ++y, row += stride) fill_span(row, width, color);
+}
 void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile);
 
 }  // namespace vesk::raster

@@ -6,6 +6,8 @@
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/brush.h"
+#include "platform/raster/coords.h"
+#include "platform/raster/fill.h"
 #include "platform/raster/font.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/glyph_cache.h"
@@ -72,8 +74,18 @@ class Page {
   // Draws with the pen from the current position to `to`, which becomes the current position.
   // A one-pixel pen covers both end points; dashes restart at the start of every line.
   void line_to(Point to);
-  // Fills a logical rectangle with `brush`, its right column and bottom row excluded.
-  void fill_rect(Rect logical, const Brush& brush);
+  // Fills a logical rectangle with `brush`, its right column and bottom row excluded. A solid
+  // brush fills inline: a small bar is bound by its stores, and every call on the way adds its
+  // saved registers and return address to them.
+  [[gnu::always_inline]] void fill_rect(Rect logical, const Brush& brush) {
+    if (brush.kind != Brush::Kind::solid) {
+      fill_rect_tiled(logical, brush);
+      return;
+    }
+    const Rect64 visible = offset(logical, origin_).intersected(widen(drawable()));
+    if (visible.empty()) return;  // before narrowing: only a non-empty cut fits in int
+    fill_solid(bitmap_, narrow(visible), pixel_from_colorref(brush.color));
+  }
   // Draws text at a logical point placed by the alignment flags, each character cell
   // (advance x 16) filled with the background colour. Returns the bitmap pixels it wrote (the
   // visible part of the string's box), empty when none.
@@ -103,6 +115,8 @@ class Page {
   // The window rectangle that may be written: the bitmap, cut by the clip. Inline: every
   // drawing asks for it.
   Rect drawable() const { return clip_ ? bitmap_.bounds().intersected(*clip_) : bitmap_.bounds(); }
+  // fill_rect with a hatch or a pattern.
+  void fill_rect_tiled(Rect logical, const Brush& brush);
 
   Bitmap bitmap_;
   Pen pen_ = white_pen();
