@@ -1,15 +1,22 @@
 // The GTK backend as a program sees it: chosen when a display can be opened, and quiet about
-// it: nothing on standard error, the program's environment and locale as they were.
+// it: nothing on standard error, the program's environment and locale as they were; its toolkit
+// thread polite to the threads that wake it.
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "e2e/programs/toolkit_query.h"
 #include "e2e/support/helpers.h"
 #include "platform/desktop/backend.h"
 #include "platform/desktop/backend_internal.h"
+#include "platform/desktop/gtk/toolkit_thread.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
 
@@ -48,6 +55,19 @@ TEST(GtkBackend, IsChosenWithADisplayAndLeavesNoTrace) {
   for (const char* name : {"NO_AT_BRIDGE", "GSETTINGS_BACKEND", "GDK_GL"})
     EXPECT_EQ(std::getenv(name), nullptr) << name << " was left set";
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), locale);
+}
+
+// The toolkit thread must not take the processor from the drawing thread that wakes it with a
+// present, yet keep its fair share: a batch thread at the program's own priority.
+TEST(GtkBackend, ToolkitThreadGivesWayOnWakeUpAndKeepsItsShare) {
+  VESK_REQUIRE_DISPLAY();
+  ASSERT_TRUE(desktop::gtk::start_toolkit_thread());
+  const auto policy_and_nice = [] {
+    return std::pair{sched_getscheduler(0), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
+  };
+  const auto [policy, nice] = desktop::gtk::call(policy_and_nice);
+  EXPECT_EQ(policy, SCHED_BATCH);
+  EXPECT_EQ(nice, policy_and_nice().second);
 }
 
 }  // namespace

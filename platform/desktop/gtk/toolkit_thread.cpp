@@ -5,6 +5,8 @@
 #include <gio/gsettingsbackend.h>
 #include <gtk/gtk.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -100,6 +102,13 @@ class QuietEnvironment {
 void run_toolkit(std::promise<bool> opened) {
   Toolkit& t = toolkit();
   t.thread = std::this_thread::get_id();
+  // Every present wakes this thread, and the scheduler would often run it at once on the core of
+  // the drawing thread that woke it, which then waits for the whole of the toolkit's copy and the
+  // display's work (on a two-core machine it more than doubled the time of a full-window
+  // drawing until shown). A batch thread is not favoured on wake-up and keeps its share of the
+  // processor. Best effort: where the policy is refused, nothing else changes.
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   // The program's locale is its own (the demo formats numbers with printf).
   gtk_disable_setlocale();
   gdk_set_allowed_backends("x11");
