@@ -59,8 +59,8 @@ void show_or_invalidate(PageLock& lock, const raster::Rect& window_box);
 // The end of every drawing call on its way to the screen: merges `box`, in window pixels and
 // within the page, into what the record has left to paint, under the lock already held, and
 // lets the lock go. Only the first drawing since the last paint paints or asks the window for a
-// paint; that paint takes the rest from the record. Always inline, as the two below: the call
-// itself would cost a drawing of a few pixels a good part of its time.
+// paint; that paint takes the rest from the record. Always inline, as the two below: every
+// drawing call ends here.
 [[gnu::always_inline]] inline void unlock_and_merge(PageLock& lock, const raster::Rect& box) {
   WindowRecord& record = lock.record();
   if (record.shown_page != record.drawing_page || box.empty()) {
