@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/raster/coords.h"
 #include "platform/raster/page.h"
 #include "platform/raster/span.h"
 
@@ -92,10 +91,7 @@ void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
   }
 }
 
-void Page::fill_rect_tiled(Rect logical, const Brush& brush) {
-  const Rect64 visible = offset(logical, origin_).intersected(widen(drawable()));
-  if (visible.empty()) return;  // before narrowing: only a non-empty cut fits in int
-  const Rect area = narrow(visible);
+void Page::fill_tiled_area(const Rect& area, const Brush& brush) {
   const Pixel background = pixel_from_colorref(background_color_);
   if (brush.kind == Brush::Kind::hatch) {
     fill_tiled(bitmap_, area,

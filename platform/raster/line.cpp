@@ -85,17 +85,23 @@ namespace {
 // current one is a minor step further, else 0. Both are branch-free, since a sloped line takes
 // its minor steps at irregular pixels, which a branch would often mispredict.
 
-// Exact: the Bresenham remainder, kept in [0, 2 length). Its chain is add, subtract, select.
+// Exact: the Bresenham remainder, kept in [0, 2 length). Each pixel adds 2 rise and takes
+// 2 length off: not negative, the remainder wrapped (a minor step) and stays so; negative,
+// 2 length goes back. Masks, not a select, which the compiler may make a branch.
 struct RemainderSteps {
   std::int64_t rem;
-  std::int64_t two_rise;
   std::int64_t two_length;
+  std::int64_t step;  // 2 rise - 2 length
+
+  RemainderSteps(std::int64_t start, std::int64_t rise, std::int64_t length)
+      : rem(start),
+        two_length(std::max<std::int64_t>(2 * length, 1)),
+        step(2 * rise - two_length) {}
 
   std::int64_t next() {
-    rem += two_rise;
-    const std::int64_t over = rem - two_length;
-    const std::int64_t due = ~(over >> 63);
-    rem = over >= 0 ? over : rem;
+    rem += step;
+    const std::int64_t due = ~(rem >> 63);
+    rem += two_length & ~due;
     return due;
   }
 };
@@ -208,7 +214,7 @@ void LineRaster::draw(Bitmap& bitmap, Range range, Pixel color, const DashPatter
     walk_line(Walk<FractionSteps>{bitmap.data(), offset, major_step, minor_step, *fraction},
               range.first, count, color, dashes);
   } else {
-    const RemainderSteps remainder{minor.rem, 2 * rise_, std::max<std::int64_t>(2 * length_, 1)};
+    const RemainderSteps remainder(minor.rem, rise_, length_);
     walk_line(Walk<RemainderSteps>{bitmap.data(), offset, major_step, minor_step, remainder},
               range.first, count, color, dashes);
   }
@@ -250,31 +256,21 @@ bool draw_short_inside(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 
   const std::ptrdiff_t y_step = (stride ^ (dy >> 63)) - (dy >> 63);  // -stride when dy < 0
   const std::ptrdiff_t major_step = (x_step & x_major) | (y_step & ~x_major);
   const std::ptrdiff_t minor_step = (y_step & x_major) | (x_step & ~x_major);
-  const std::int64_t two_length = std::max<std::int64_t>(2 * length, 1);
-  // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction: the
-  // Bresenham remainder in [0, 2 length). Each pixel adds 2 rise and takes 2 length off: not
-  // negative, the remainder wrapped (a diagonal step) and stays so; negative, 2 length goes back.
-  const std::int64_t step_rem = 2 * rise - two_length;
   Pixel* const pixels = bitmap.data();
   auto forward = static_cast<std::ptrdiff_t>(a.y * stride + a.x);
   auto backward = static_cast<std::ptrdiff_t>(b.y * stride + b.x);
-  // length - 1, plus one from the end the minor coordinate falls toward.
+  // Same rounding as LineRaster, halves toward the smaller coordinate, in each direction: the
+  // remainder starts at length - 1, plus one from the end the minor coordinate falls toward.
   const auto sign_bit = [](std::int64_t v) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(v) >> 63);
   };
-  std::int64_t forward_rem = length - 1 + sign_bit(minor_delta);
-  std::int64_t backward_rem = length - 1 + sign_bit(-minor_delta);
+  RemainderSteps forward_steps(length - 1 + sign_bit(minor_delta), rise, length);
+  RemainderSteps backward_steps(length - 1 + sign_bit(-minor_delta), rise, length);
   for (std::int64_t left = (length + 2) / 2; left > 0; --left) {  // 2 x left >= length + 1
     pixels[forward] = color;
     pixels[backward] = color;
-    forward_rem += step_rem;
-    backward_rem += step_rem;
-    const std::int64_t forward_wraps = ~(forward_rem >> 63);
-    const std::int64_t backward_wraps = ~(backward_rem >> 63);
-    forward += major_step + (minor_step & forward_wraps);
-    backward -= major_step + (minor_step & backward_wraps);
-    forward_rem += two_length & ~forward_wraps;
-    backward_rem += two_length & ~backward_wraps;
+    forward += major_step + (minor_step & forward_steps.next());
+    backward -= major_step + (minor_step & backward_steps.next());
   }
   return true;
 }

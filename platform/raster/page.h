@@ -78,13 +78,13 @@ class Page {
   // brush fills inline: a small bar is bound by its stores, and every call on the way adds its
   // saved registers and return address to them.
   [[gnu::always_inline]] void fill_rect(Rect logical, const Brush& brush) {
-    if (brush.kind != Brush::Kind::solid) {
-      fill_rect_tiled(logical, brush);
-      return;
-    }
     const Rect64 visible = offset(logical, origin_).intersected(widen(drawable()));
     if (visible.empty()) return;  // before narrowing: only a non-empty cut fits in int
-    fill_solid(bitmap_, narrow(visible), pixel_from_colorref(brush.color));
+    if (brush.kind == Brush::Kind::solid) {
+      fill_solid(bitmap_, narrow(visible), pixel_from_colorref(brush.color));
+    } else {
+      fill_tiled_area(narrow(visible), brush);
+    }
   }
   // Draws text at a logical point placed by the alignment flags, each character cell
   // (advance x 16) filled with the background colour. Returns the bitmap pixels it wrote (the
@@ -115,8 +115,8 @@ class Page {
   // The window rectangle that may be written: the bitmap, cut by the clip. Inline: every
   // drawing asks for it.
   Rect drawable() const { return clip_ ? bitmap_.bounds().intersected(*clip_) : bitmap_.bounds(); }
-  // fill_rect with a hatch or a pattern.
-  void fill_rect_tiled(Rect logical, const Brush& brush);
+  // fill_rect with a hatch or a pattern, of `area` in bitmap pixels.
+  void fill_tiled_area(const Rect& area, const Brush& brush);
 
   Bitmap bitmap_;
   Pen pen_ = white_pen();
