@@ -23,6 +23,12 @@ Window* WindowAccess::make(const WindowParams& params, detail::ThreadQueue& owne
   return window;
 }
 
+std::unique_lock<std::mutex> Window::try_lock_screen() const {
+  std::unique_lock lock(state_->screen_mutex, std::try_to_lock);
+  if (lock.owns_lock() && !alive()) lock.unlock();
+  return lock;
+}
+
 bool Window::alive() const {
   return state_->alive.load(std::memory_order_acquire);
 }
@@ -94,22 +100,31 @@ PaintContext Window::begin_paint() {
   std::unique_lock lock(st.mutex);
   // Another thread's paint owns the screen until its end_paint, which waits for nobody.
   st.painted.wait(lock, [&] { return !st.painting; });
-  return take_paint(st, screen_, Clock::now());
+  PaintContext paint = take_paint(st, screen_, Clock::now());
+  lock.unlock();
+  // After the window's own lock: a display thread's read ends without waiting for anything.
+  st.screen_mutex.lock();
+  return paint;
 }
 
 std::optional<PaintContext> Window::begin_paint_if_due() {
   State& st = *state_;
   // Only a paint the owner would have to be woken for; a stale look costs nothing but who paints.
   if (!st.owner->waiting.load(std::memory_order_relaxed)) return std::nullopt;
-  std::lock_guard lock(st.mutex);
+  std::unique_lock lock(st.mutex);
   if (st.painting || !st.alive.load(std::memory_order_relaxed)) return std::nullopt;
   const Clock::time_point now = Clock::now();
   if (!st.paint_wanted && now < st.next_frame) return std::nullopt;
-  return take_paint(st, screen_, now);
+  PaintContext paint = take_paint(st, screen_, now);
+  lock.unlock();
+  st.screen_mutex.lock();
+  return paint;
 }
 
 void Window::end_paint(const PaintContext& paint) {
   State& st = *state_;
+  // The screen is whole again: a display thread may read it while the present goes out.
+  st.screen_mutex.unlock();
   // The paint ends even when the backend throws (out of memory for its copy): otherwise every
   // later paint, and the window's destruction, would wait for it for good.
   const auto end = [&] {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ class Window {
   // end_paint.
   raster::Bitmap& screen() { return screen_; }
   const raster::Bitmap& screen() const { return screen_; }
+  // Any thread that shows the screen from outside the paints (a backend's display thread): a
+  // lock that keeps paints from writing the screen while it is held, or, when a paint is writing
+  // it or the window is gone, an unowned lock at once. That paint's present comes after it.
+  // Hold it only to copy pixels: a paint about to begin waits for it.
+  std::unique_lock<std::mutex> try_lock_screen() const;
 
   // Any thread but the owner: waits until the update region is empty and no paint is in
   // progress, asking the owner to paint at once instead of at its next frame. For tests and for

@@ -29,6 +29,9 @@ struct Window::State {
   Rect update_region;
   // A paint is in progress; its thread, the owner's or one that drew, owns the screen.
   bool painting = false;
+  // Held by the painting thread while it writes the screen, and by a thread that shows the
+  // screen from outside the paints (a backend's display thread) while it reads it.
+  mutable std::mutex screen_mutex;
   // The earliest time the next paint may begin. Frames keep to a grid of kFrameInterval while
   // paints keep coming, so a late paint does not delay the ones after it; after a pause the
   // first paint is at once and starts a new grid.
@@ -50,6 +53,7 @@ class WindowAccess {
   static Window::State& state(const Window& window) { return *window.state_; }
   // What a destroyed window keeps is its small shell: the screen and the title go.
   static void release_screen(Window& window) {
+    const std::lock_guard reading(window.state_->screen_mutex);
     window.screen_ = raster::Bitmap();
     std::string().swap(window.params_.title);
   }

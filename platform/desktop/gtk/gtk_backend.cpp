@@ -50,9 +50,9 @@ class GtkBackend final : public Backend {
   void present(Window& window, const Rect& rect) override {
     GtkHostWindow* w = host(window);
     if (w == nullptr) return;
-    // The screen belongs to the painting thread; the toolkit thread gets the pending copy.
-    // While a flush is on its way, later presents only add to it.
-    if (w->pending().add(window.screen(), rect)) gtk::post([w] { w->flush_pending(); });
+    // The toolkit thread copies the screen's pixels itself, between paints. While a flush is on
+    // its way, later presents only add to it.
+    if (w->pending().add(rect)) gtk::post([w] { w->flush_pending(); });
   }
 
   void destroy_window(Window& window) override {

@@ -161,7 +161,8 @@ void GtkHostWindow::show() {
 }
 
 void GtkHostWindow::flush_pending() {
-  pending_.flush([this](const Rect& rect, const raster::Bitmap& pixels) { update(rect, pixels); });
+  pending_.flush(window_,
+                 [this](const Rect& rect, const raster::Bitmap& screen) { update(rect, screen); });
 }
 
 void GtkHostWindow::update(const Rect& rect, const raster::Bitmap& source) {
