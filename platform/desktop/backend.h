@@ -32,7 +32,8 @@ class Backend {
   virtual bool create_window(Window& window) = 0;
   virtual void show_window(Window& window) = 0;
   // The thread that painted, before its end_paint (the owner or a thread that drew; one at a
-  // time): `rect` of window.screen() was painted and should reach the screen.
+  // time): `rect` of window.screen() was painted and should reach the screen. A backend that
+  // reads the screen later, on a thread of its own, does so under window.try_lock_screen().
   virtual void present(Window& window, const Rect& rect) = 0;
   virtual void destroy_window(Window& window) = 0;
   virtual void minimize_window(Window& window) = 0;

@@ -125,7 +125,7 @@ void Window::end_paint(const PaintContext& paint) {
   State& st = *state_;
   // The screen is whole again: a display thread may read it while the present goes out.
   st.screen_mutex.unlock();
-  // The paint ends even when the backend throws (out of memory for its copy): otherwise every
+  // The paint ends even when the backend throws (out of memory, say): otherwise every
   // later paint, and the window's destruction, would wait for it for good.
   const auto end = [&] {
     {

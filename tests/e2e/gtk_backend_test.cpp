@@ -7,10 +7,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/programs/toolkit_query.h"
 #include "e2e/support/helpers.h"
@@ -68,6 +73,44 @@ TEST(GtkBackend, ToolkitThreadGivesWayOnWakeUpAndKeepsItsShare) {
   const auto [policy, nice] = desktop::gtk::call(policy_and_nice);
   EXPECT_EQ(policy, SCHED_BATCH);
   EXPECT_EQ(nice, policy_and_nice().second);
+}
+
+// Tasks run in the order posted, and a burst longer than one turn lets GTK's own work (here an
+// idle at the redraw's priority, added before the burst) run between turns instead of after
+// the whole burst; the rest of the burst still runs without another post to wake it.
+TEST(GtkBackend, ABurstOfTasksRunsInOrderAndGivesTheToolkitItsTurn) {
+  VESK_REQUIRE_DISPLAY();
+  ASSERT_TRUE(desktop::gtk::start_toolkit_thread());
+  constexpr int kTasks = 40;  // 2 ms each: several turns
+  struct Probe {
+    std::vector<int> order;  // on the toolkit thread
+    std::atomic<int> ran{0};
+    std::atomic<int> ran_before_idle{-1};
+  } probe;
+  desktop::gtk::call([&probe] {
+    const auto idle = [](gpointer data) -> gboolean {
+      auto* p = static_cast<Probe*>(data);
+      p->ran_before_idle = p->ran.load();
+      return G_SOURCE_REMOVE;
+    };
+    g_idle_add_full(GDK_PRIORITY_REDRAW, idle, &probe, nullptr);
+    for (int i = 0; i < kTasks; ++i) {
+      desktop::gtk::post([&probe, i] {
+        probe.order.push_back(i);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        ++probe.ran;
+      });
+    }
+  });
+  ASSERT_TRUE(
+      eventually([&] { return probe.ran == kTasks && probe.ran_before_idle >= 0; }, kPatience));
+  std::vector<int> expected(kTasks);
+  for (int i = 0; i < kTasks; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(desktop::gtk::call([&probe] { return probe.order; }), expected);
+  EXPECT_GT(probe.ran_before_idle.load(), 0) << "GTK's idle ran before any task of the burst";
+  EXPECT_LT(probe.ran_before_idle.load(), kTasks) << "GTK's idle waited for the whole burst";
 }
 
 }  // namespace

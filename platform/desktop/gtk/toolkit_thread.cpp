@@ -34,10 +34,11 @@ constexpr std::size_t kMaxQueuedTasks = 64;
 constexpr auto kTurn = std::chrono::milliseconds(8);
 
 struct Toolkit {
-  std::mutex mutex;              // guards tasks and scheduled; held only to push or take tasks
+  std::mutex mutex;              // guards the tasks and the flags; held only to push or take tasks
   std::condition_variable room;  // a task was taken: a poster waiting for room may go on
   std::deque<std::packaged_task<void()>> tasks;
-  bool scheduled = false;  // an idle source is on its way to run the queued tasks
+  bool scheduled = false;  // the main loop was woken for the queued tasks
+  bool deferred = false;   // the tasks' turn is over until GTK's own work has had its own
   std::atomic<std::thread::id> thread;
   std::once_flag started;
   bool display_open = false;
@@ -49,7 +50,22 @@ Toolkit& toolkit() {
   return *instance;
 }
 
-gboolean run_tasks(gpointer) {
+// The tasks wait for the next turn when theirs is over (see run_tasks); the task source is
+// ready whenever some wait otherwise.
+bool tasks_ready() {
+  Toolkit& t = toolkit();
+  std::lock_guard lock(t.mutex);
+  return !t.tasks.empty() && !t.deferred;
+}
+
+gboolean end_deferral(gpointer) {
+  Toolkit& t = toolkit();
+  std::lock_guard lock(t.mutex);
+  t.deferred = false;
+  return G_SOURCE_REMOVE;
+}
+
+void run_tasks() {
   Toolkit& t = toolkit();
   const auto end_of_turn = std::chrono::steady_clock::now() + kTurn;
   for (;;) {
@@ -58,13 +74,14 @@ gboolean run_tasks(gpointer) {
       std::lock_guard lock(t.mutex);
       if (t.tasks.empty()) {
         t.scheduled = false;
-        return G_SOURCE_REMOVE;
+        return;
       }
       if (std::chrono::steady_clock::now() >= end_of_turn) {
         // The rest waits below GTK's redraw and events, which a source always ready at their
         // own priority would starve; it still runs whenever the toolkit has nothing else.
-        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, run_tasks, nullptr, nullptr);
-        return G_SOURCE_REMOVE;
+        t.deferred = true;
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, end_deferral, nullptr, nullptr);
+        return;
       }
       task = std::move(t.tasks.front());
       t.tasks.pop_front();
@@ -72,6 +89,26 @@ gboolean run_tasks(gpointer) {
     t.room.notify_all();
     task();
   }
+}
+
+// The task queue's own source, made once: a post only wakes the main loop (a source made per
+// wake-up cost the posting thread as much again as the wake-up itself). Above the priority of
+// GTK's redraw, so that every present queued so far is applied before the next frame is drawn.
+void attach_task_source() {
+  static GSourceFuncs funcs{};
+  funcs.prepare = [](GSource*, gint* timeout) -> gboolean {
+    *timeout = -1;
+    return tasks_ready();
+  };
+  funcs.check = [](GSource*) -> gboolean { return tasks_ready(); };
+  funcs.dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean {
+    run_tasks();
+    return G_SOURCE_CONTINUE;
+  };
+  GSource* source = g_source_new(&funcs, sizeof(GSource));
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);  // the main context holds it for the life of the process
 }
 
 // What keeps GTK quiet in a console program: no accessibility bus, no dconf, no GL probe.
@@ -120,6 +157,7 @@ void run_toolkit(std::promise<bool> opened) {
   // GSettings picks its backend once, on first use; make that happen while the quiet
   // environment is still set (the file chooser uses it much later).
   g_object_unref(g_settings_backend_get_default());
+  attach_task_source();
   opened.set_value(true);
   gtk_main();
 }
@@ -188,9 +226,7 @@ void post_task(std::packaged_task<void()> task, bool wait_for_room) {
     wake = !t.scheduled;
     t.scheduled = true;
   }
-  // Above the priority of GTK's redraw, so that every present queued so far is applied before
-  // the next frame is drawn.
-  if (wake) g_idle_add_full(G_PRIORITY_DEFAULT, run_tasks, nullptr, nullptr);
+  if (wake) g_main_context_wakeup(nullptr);
 }
 
 }  // namespace vesk::desktop::gtk
