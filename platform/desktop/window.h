@@ -72,8 +72,9 @@ class Window {
   // Painting, on the owner thread (its WM_PAINT) or on a thread that has just drawn. One paint
   // at a time: the thread between begin_paint and end_paint owns the screen bitmap. begin_paint
   // waits for a paint in progress on another thread to end, then takes the update region
-  // (leaving it empty); end_paint shows the painted rectangle of the screen bitmap. A thread
-  // that paints must not wait for the owner thread between the two.
+  // (leaving it empty) and waits for a read of the screen in progress (try_lock_screen);
+  // end_paint shows the painted rectangle of the screen bitmap. A thread that paints must not
+  // wait for the owner thread between the two, and must call both itself.
   PaintContext begin_paint();
   void end_paint(const PaintContext& paint);
   // Any thread: begin_paint when the owner thread waits for work, the window's next frame has

@@ -53,7 +53,7 @@ class WindowAccess {
   static Window::State& state(const Window& window) { return *window.state_; }
   // What a destroyed window keeps is its small shell: the screen and the title go.
   static void release_screen(Window& window) {
-    const std::lock_guard reading(window.state_->screen_mutex);
+    const std::lock_guard no_reader(window.state_->screen_mutex);
     window.screen_ = raster::Bitmap();
     std::string().swap(window.params_.title);
   }

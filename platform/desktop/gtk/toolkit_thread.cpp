@@ -91,19 +91,24 @@ void run_tasks() {
   }
 }
 
-// The task queue's own source, made once: a post only wakes the main loop (a source made per
-// wake-up cost the posting thread as much again as the wake-up itself). Above the priority of
-// GTK's redraw, so that every present queued so far is applied before the next frame is drawn.
+// The task queue's own source, made once: a post only wakes the main loop (making and attaching
+// a source on every wake-up was a fifth of what a present cost the thread that painted). Above
+// the priority of GTK's redraw, so that every present queued so far is applied before the next
+// frame is drawn.
 void attach_task_source() {
-  static GSourceFuncs funcs{};
-  funcs.prepare = [](GSource*, gint* timeout) -> gboolean {
-    *timeout = -1;
-    return tasks_ready();
-  };
-  funcs.check = [](GSource*) -> gboolean { return tasks_ready(); };
-  funcs.dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean {
-    run_tasks();
-    return G_SOURCE_CONTINUE;
+  static GSourceFuncs funcs{
+      .prepare = [](GSource*, gint* timeout) -> gboolean {
+        *timeout = -1;
+        return tasks_ready();
+      },
+      .check = [](GSource*) -> gboolean { return tasks_ready(); },
+      .dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean {
+        run_tasks();
+        return G_SOURCE_CONTINUE;
+      },
+      .finalize = nullptr,
+      .closure_callback = nullptr,
+      .closure_marshal = nullptr,
   };
   GSource* source = g_source_new(&funcs, sizeof(GSource));
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
