@@ -79,8 +79,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Starts a paint: hands out the update region and the screen, and moves the frame grid on.
-// Called with the window's mutex, when no paint is in progress.
-PaintContext take_paint(WindowAccess::State& st, raster::Bitmap& screen, Clock::time_point now) {
+// Called with the window's mutex, when no paint is in progress; lets the mutex go, then takes
+// the screen's lock (after the window's own lock: a display thread's read of the screen ends
+// without waiting for anything, so nothing waits long under it).
+PaintContext take_paint(std::unique_lock<std::mutex>& lock, WindowAccess::State& st,
+                        raster::Bitmap& screen, Clock::time_point now) {
   PaintContext paint{&screen, st.update_region};
   st.update_region = {};
   st.paint_wanted = false;
@@ -90,6 +93,8 @@ PaintContext take_paint(WindowAccess::State& st, raster::Bitmap& screen, Clock::
                                                          : now + kFrameInterval;
   }
   if (st.alive.load(std::memory_order_relaxed)) st.painting = true;
+  lock.unlock();
+  st.screen_mutex.lock();
   return paint;
 }
 
@@ -100,11 +105,7 @@ PaintContext Window::begin_paint() {
   std::unique_lock lock(st.mutex);
   // Another thread's paint owns the screen until its end_paint, which waits for nobody.
   st.painted.wait(lock, [&] { return !st.painting; });
-  PaintContext paint = take_paint(st, screen_, Clock::now());
-  lock.unlock();
-  // After the window's own lock: a display thread's read ends without waiting for anything.
-  st.screen_mutex.lock();
-  return paint;
+  return take_paint(lock, st, screen_, Clock::now());
 }
 
 std::optional<PaintContext> Window::begin_paint_if_due() {
@@ -115,10 +116,7 @@ std::optional<PaintContext> Window::begin_paint_if_due() {
   if (st.painting || !st.alive.load(std::memory_order_relaxed)) return std::nullopt;
   const Clock::time_point now = Clock::now();
   if (!st.paint_wanted && now < st.next_frame) return std::nullopt;
-  PaintContext paint = take_paint(st, screen_, now);
-  lock.unlock();
-  st.screen_mutex.lock();
-  return paint;
+  return take_paint(lock, st, screen_, now);
 }
 
 void Window::end_paint(const PaintContext& paint) {
