@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/brush.h"
@@ -21,6 +22,17 @@ Tile hatch_tile(Hatch hatch, Pixel line, Pixel space);
 // The tile of a pattern brush: a 0 bit takes `zero`, a 1 bit `one`; bit 7 is the leftmost pixel.
 Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one);
 
+// Rows of 4 to 4 * (kLead + 1) pixels, at least 4 * kLead + 1 unless kLead is 1: kLead stores
+// from the start and one ending at the row's end, with no loop within a row.
+template <int kLead>
+[[gnu::always_inline]] inline void fill_short_rows(Pixel* row, std::size_t stride, int height,
+                                                   std::size_t width, const Quad& quad) {
+  for (int y = 0; y < height; ++y, row += stride) {
+    for (int k = 0; k < kLead; ++k) std::memcpy(row + 4 * k, quad.data(), sizeof quad);
+    std::memcpy(row + width - 4, quad.data(), sizeof quad);
+  }
+}
+
 // `area` must lie inside the bitmap. Inline: a small bar is bound by its stores, and a call's
 // saved registers and return address are stores too.
 [[gnu::always_inline]] inline void fill_solid(Bitmap& bitmap, const Rect& area, Pixel color) {
@@ -34,8 +46,19 @@ Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one
   const auto stride = static_cast<std::size_t>(bitmap.width());
   if (width >= kQuadRunMin && width <= kQuadRunMax) {  // a small bar: decided once, not per row
     const Quad quad{color, color, color, color};
-    for (int y = area.top; y < area.bottom; ++y, row += stride) fill_quads(row, width, quad);
-    return;
+    const auto height = static_cast<int>(area.height());
+    switch ((width - 1) / 4) {
+      case 0:
+      case 1:
+        return fill_short_rows<1>(row, stride, height, width, quad);
+      case 2:
+        return fill_short_rows<2>(row, stride, height, width, quad);
+      case 3:
+        return fill_short_rows<3>(row, stride, height, width, quad);
+      default:
+        for (int y = area.top; y < area.bottom; ++y, row += stride) fill_quads(row, width, quad);
+        return;
+    }
   }
   for (int y = area.top; y < area.bottom; ++y, row += stride) fill_span(row, width, color);
 }
