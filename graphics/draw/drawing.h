@@ -103,6 +103,16 @@ inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_bo
                           cut(right + origin.x, width), cut(bottom + origin.y, height)});
 }
 
+// unlock_and_refresh for an area already in window pixels and within the page.
+[[gnu::always_inline]] inline void unlock_and_refresh_cut(PageLock& lock,
+                                                          const raster::Rect& window_box) {
+  if (!lock.record().auto_refresh) {
+    lock.unlock();
+    return;
+  }
+  unlock_and_merge(lock, window_box);
+}
+
 // The repaint area of a line: the box of its two end points, both included. Lines run either way
 // as often, so which end is the smaller goes into masks, not into a branch that the processor
 // would guess wrong half the time.

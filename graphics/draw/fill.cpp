@@ -86,6 +86,10 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
   // by passing one more; saturated, so a bar at INT_MAX stays well defined.
   const raster::Rect area{left, top, raster::saturate(std::int64_t{right} + 1),
                           raster::saturate(std::int64_t{bottom} + 1)};
-  with_fill_brush(*record, page, [&](const raster::Brush& brush) { page.fill_rect(area, brush); });
-  unlock_and_refresh_exact(lock, left, top, std::int64_t{right} + 1, std::int64_t{bottom} + 1);
+  const raster::Rect box = page.fill_area(area);
+  if (!box.empty()) {
+    with_fill_brush(*record, page, [&](const raster::Brush& brush) { page.fill_cut(box, brush); });
+  }
+  // Only what was written is repainted: outside it the screen already shows the page.
+  unlock_and_refresh_cut(lock, box);
 }

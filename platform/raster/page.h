@@ -78,12 +78,21 @@ class Page {
   // brush fills inline: a small bar is bound by its stores, and every call on the way adds its
   // saved registers and return address to them.
   [[gnu::always_inline]] void fill_rect(Rect logical, const Brush& brush) {
+    const Rect area = fill_area(logical);
+    if (!area.empty()) fill_cut(area, brush);
+  }
+  // The bitmap pixels fill_rect(logical, ...) writes: the rectangle in window pixels, cut to the
+  // bitmap and the clip; empty when none.
+  [[gnu::always_inline]] Rect fill_area(Rect logical) const {
     const Rect64 visible = offset(logical, origin_).intersected(widen(drawable()));
-    if (visible.empty()) return;  // before narrowing: only a non-empty cut fits in int
+    return visible.empty() ? Rect{} : narrow(visible);  // only a non-empty cut fits in int
+  }
+  // Fills a non-empty area that fill_area gave: for a caller that also wants to know the area.
+  [[gnu::always_inline]] void fill_cut(const Rect& area, const Brush& brush) {
     if (brush.kind == Brush::Kind::solid) {
-      fill_solid(bitmap_, narrow(visible), pixel_from_colorref(brush.color));
+      fill_solid(bitmap_, area, pixel_from_colorref(brush.color));
     } else {
-      fill_tiled_area(narrow(visible), brush);
+      fill_tiled_area(area, brush);
     }
   }
   // Draws text at a logical point placed by the alignment flags, each character cell

@@ -73,6 +73,22 @@ TEST_F(FillTest, BarIncludesBothCornersAndAsksForExactlyItsArea) {
   EXPECT_EQ(count_pixels(page(0).bitmap(), {5, 5, 6, 10}, 0x800000), 5);
 }
 
+// Outside what a bar writes the screen already shows the page: only the written part is asked for.
+TEST_F(FillTest, ClippedBarAsksOnlyForWhatItWrote) {
+  select_fill(1, 4);
+  set_view_area(10, 10, 29, 19, 1);  // clips to window x 10-28, y 10-18
+  wait_painted();
+  {
+    WindowThreadHold hold;
+    fill_bar(-5, -5, 100, 3);  // window (5, 5) to (110, 13)
+    EXPECT_EQ(region(), (raster::Rect{10, 10, 29, 14}));
+    fill_bar(40, 40, 50, 50);  // entirely outside the clip
+    EXPECT_EQ(region(), (raster::Rect{10, 10, 29, 14}));
+  }
+  EXPECT_EQ(count_pixels(page(0).bitmap(), {0, 0, 40, 30}, 0x800000), 19 * 4);
+  EXPECT_EQ(count_pixels(page(0).bitmap(), {10, 10, 29, 14}, 0x800000), 19 * 4);
+}
+
 TEST_F(FillTest, WholePageBarCoversTheLastColumnAndRow) {
   select_fill(1, 14);
   fill_bar(0, 0, 39, 29);
