@@ -113,17 +113,21 @@ inline void unlock_and_refresh_box(PageLock& lock, const raster::Rect& window_bo
   unlock_and_merge(lock, window_box);
 }
 
-// The repaint area of a line: the box of its two end points, both included. Lines run either way
-// as often, so which end is the smaller goes into masks, not into a branch that the processor
-// would guess wrong half the time.
+// The repaint area of a line: the box of its two end points, both included, grown on every side
+// by the width of a wide pen, which reaches past that box: its square caps by half the width,
+// their corners by up to width / sqrt(2). Lines run either way as often, so which end is the
+// smaller goes into masks, not into a branch that the processor would guess wrong half the time.
 [[gnu::always_inline]] inline void unlock_and_refresh_line(PageLock& lock, raster::Point a,
                                                            raster::Point b) {
   const std::int64_t dx = std::int64_t{b.x} - a.x;
   const std::int64_t dy = std::int64_t{b.y} - a.y;
   const std::int64_t back_x = dx & (dx >> 63);  // dx when b is left of a, else 0
   const std::int64_t back_y = dy & (dy >> 63);
-  unlock_and_refresh_exact(lock, a.x + back_x, a.y + back_y, std::int64_t{b.x} - back_x + 1,
-                           std::int64_t{b.y} - back_y + 1);
+  const std::int32_t width = lock.record().pen_width;
+  const std::int64_t reach = width > 1 ? width : 0;
+  unlock_and_refresh_exact(lock, a.x + back_x - reach, a.y + back_y - reach,
+                           std::int64_t{b.x} - back_x + 1 + reach,
+                           std::int64_t{b.y} - back_y + 1 + reach);
 }
 
 // Sets the text alignment of the record's justification and direction on its four pages.

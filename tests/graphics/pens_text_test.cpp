@@ -54,6 +54,27 @@ TEST_F(PensTextTest, WideLinesThroughSetLineStyle) {
   EXPECT_EQ(page(2).pen().width, 3);
 }
 
+// A wide line reaches past the box of its end points (its caps, its sides): all of it is shown.
+TEST_F(PensTextTest, WideLinesAreShownWhole) {
+  struct Case {
+    int width;
+    int x1, y1, x2, y2;
+  };
+  for (const Case c : {Case{3, 10, 30, 40, 30}, Case{7, 60, 10, 60, 40}, Case{9, 20, 20, 50, 45},
+                       Case{8, 100, 50, 100, 50}}) {
+    SCOPED_TRACE(c.width);
+    set_line_style(0, 0, c.width);
+    draw_line(c.x1, c.y1, c.x2, c.y2);
+    set_position(c.x2, c.y2);
+    continue_line(c.x1, c.y1);
+    wait_painted();
+    const raster::Bitmap& screen = current().window_handle->screen();
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 120; ++x)
+        ASSERT_EQ(screen.at(x, y), page(0).bitmap().at(x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(PensTextTest, BadStylesAndWidthsAreRefused) {
   set_line_style(1, 0, 2);
   const raster::Pen before = page(0).pen();
