@@ -1,0 +1,149 @@
+// Whatever a drawing call writes, the repaint it asks for covers it: after random runs of every
+// drawing call, in random styles, viewports, pages and places (many reaching past the window),
+// the painted screen holds exactly the shown page.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/library_fixture.h"
+#include "vesk/graphics.h"
+
+namespace vesk::test {
+namespace {
+
+constexpr int kWidth = 90;
+constexpr int kHeight = 70;
+
+class ScreenShowsPageTest : public LibraryTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  void SetUp() override {
+    open_graph_window(kWidth, kHeight, "screen", 0, 0, false, false);
+    wait_painted();
+  }
+};
+
+// One random drawing call, or a change of the state the next ones draw with; returns its name.
+std::string random_call(std::mt19937& rng) {
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto x = [&] { return pick(-30, kWidth + 30); };
+  const auto y = [&] { return pick(-30, kHeight + 30); };
+  switch (pick(0, 23)) {
+    case 0: {
+      const int left = pick(-20, 60);
+      const int top = pick(-20, 50);
+      set_view_area(left, top, left + pick(0, 60), top + pick(0, 50), pick(0, 1));
+      return "set_view_area";
+    }
+    case 1:
+      set_line_style(pick(0, 4), pick(0, 0xFFFF), pick(1, 12));
+      return "set_line_style";
+    case 2:
+      select_fill(pick(0, 11), pick(0, 15));
+      return "select_fill";
+    case 3:
+      set_draw_color(pick(0, 15));
+      return "set_draw_color";
+    case 4:
+      set_text_align(pick(0, 2), pick(0, 2));
+      return "set_text_align";
+    case 5:
+      draw_line(x(), y(), x(), y());
+      return "draw_line";
+    case 6:
+      set_position(x(), y());
+      continue_line(x(), y());
+      return "continue_line";
+    case 7:
+      fill_bar(x(), y(), x(), y());
+      return "fill_bar";
+    case 8:
+      draw_text_at(x(), y(), "Morrow");
+      return "draw_text_at";
+    case 9:
+      put_pixel(x(), y(), pick(0, 15));
+      return "put_pixel";
+    case 10:
+      draw_rectangle(x(), y(), x(), y());
+      return "draw_rectangle";
+    case 11:
+      draw_circle(x(), y(), pick(0, 40));
+      return "draw_circle";
+    case 12:
+      draw_ellipse(x(), y(), pick(0, 40), pick(0, 30));
+      return "draw_ellipse";
+    case 13:
+      draw_arc(x(), y(), pick(-360, 360), pick(-360, 360), pick(0, 40));
+      return "draw_arc";
+    case 14:
+      fill_ellipse(x(), y(), pick(0, 40), pick(0, 30));
+      return "fill_ellipse";
+    case 15:
+      fill_pie_slice(x(), y(), pick(-360, 360), pick(-360, 360), pick(0, 40));
+      return "fill_pie_slice";
+    case 16:
+    case 17: {
+      std::vector<int> points(static_cast<std::size_t>(2 * pick(1, 6)));
+      for (std::size_t i = 0; i < points.size(); i += 2) {
+        points[i] = x();
+        points[i + 1] = y();
+      }
+      const int count = static_cast<int>(points.size() / 2);
+      if (pick(0, 1) == 0) {
+        draw_polygon(count, points.data());
+      } else {
+        fill_polygon(count, points.data());
+      }
+      return "polygon";
+    }
+    case 18:
+      flood_fill(pick(0, kWidth - 1), pick(0, kHeight - 1), pick(0, 15));
+      return "flood_fill";
+    case 19: {
+      const std::array<unsigned char, 8> rows{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+      set_fill_pattern(rows.data(), pick(0, 15));
+      return "set_fill_pattern";
+    }
+    case 20: {
+      const int w = pick(1, 20);
+      const int h = pick(1, 20);
+      std::vector<std::uint32_t> image(2 + static_cast<std::size_t>(w * h));
+      image[0] = static_cast<std::uint32_t>(w);
+      image[1] = static_cast<std::uint32_t>(h);
+      for (std::size_t i = 2; i < image.size(); ++i) image[i] = rng() & 0xFFFFFF;
+      put_image(x(), y(), image.data(), pick(COPY_PUT, NOT_PUT));
+      return "put_image";
+    }
+    case 21:
+      set_drawing_page(pick(0, 3));
+      return "set_drawing_page";
+    case 22:
+      set_shown_page(pick(0, 3));
+      return "set_shown_page";
+    default:
+      clear_view_area();
+      return "clear_view_area";
+  }
+}
+
+TEST_P(ScreenShowsPageTest, AfterEveryRunOfCalls) {
+  std::mt19937 rng(GetParam());
+  for (int run = 0; run < 40; ++run) {
+    std::string calls;
+    for (int i = 0; i < 6; ++i) calls += random_call(rng) + " ";
+    wait_painted();
+    const raster::Bitmap& screen = current().window_handle->screen();
+    for (int py = 0; py < kHeight; ++py)
+      for (int px = 0; px < kWidth; ++px)
+        ASSERT_EQ(screen.at(px, py), page(get_shown_page()).bitmap().at(px, py))
+            << "pixel " << px << "," << py << " after " << calls;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScreenShowsPageTest, ::testing::Range(1u, 9u));
+
+}  // namespace
+}  // namespace vesk::test
