@@ -22,8 +22,8 @@ Tile hatch_tile(Hatch hatch, Pixel line, Pixel space);
 // The tile of a pattern brush: a 0 bit takes `zero`, a 1 bit `one`; bit 7 is the leftmost pixel.
 Tile pattern_tile(const std::array<std::uint8_t, 8>& rows, Pixel zero, Pixel one);
 
-// Rows of 4 to 4 * (kLead + 1) pixels, at least 4 * kLead + 1 unless kLead is 1: kLead stores
-// from the start and one ending at the row's end, with no loop within a row.
+// Rows of 4 * kLead + 1 to 4 * kLead + 4 pixels (with kLead 1, rows of 4 as well): kLead
+// four-pixel stores from the row's start and one ending at its end, no loop within a row.
 template <int kLead>
 [[gnu::always_inline]] inline void fill_short_rows(Pixel* row, std::size_t stride, int height,
                                                    std::size_t width, const Quad& quad) {
