@@ -143,6 +143,34 @@ TEST_P(ScreenShowsPageTest, AfterEveryRunOfCalls) {
   }
 }
 
+// The same with three windows of their own sizes, the calls going to whichever is current.
+TEST_P(ScreenShowsPageTest, InEachOfSeveralWindows) {
+  std::mt19937 rng(GetParam());
+  const std::vector<int> ids{
+      get_current_window(),
+      open_graph_window(kWidth + 23, kHeight - 17, "two", 40, 30, false, false),
+      open_graph_window(kWidth - 31, kHeight + 9, "three", 80, 60, false, false)};
+  for (int run = 0; run < 20; ++run) {
+    std::string calls;
+    for (int i = 0; i < 9; ++i) {
+      const int id = ids[std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(rng)];
+      ASSERT_TRUE(select_window(id));
+      calls += std::to_string(id) + ":" + random_call(rng) + " ";
+    }
+    for (const int id : ids) {
+      ASSERT_TRUE(select_window(id));
+      wait_painted();
+      const raster::Bitmap& screen = current().window_handle->screen();
+      const raster::Bitmap& shown = page(get_shown_page()).bitmap();
+      ASSERT_EQ(screen.width(), shown.width());
+      for (int py = 0; py < shown.height(); ++py)
+        for (int px = 0; px < shown.width(); ++px)
+          ASSERT_EQ(screen.at(px, py), shown.at(px, py))
+              << "window " << id << " pixel " << px << "," << py << " after " << calls;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ScreenShowsPageTest, ::testing::Range(1u, 9u));
 
 }  // namespace
