@@ -231,10 +231,7 @@ TEST_F(LineTextTest, TextAsksForTheRepaintOfItsOwnBox) {
       current().auto_refresh = true;
     }
     wait_painted();
-    const raster::Bitmap& screen = current().window_handle->screen();
-    for (int y = 0; y < 120; ++y)
-      for (int x = 0; x < 200; ++x)
-        ASSERT_EQ(screen.at(x, y), page(0).bitmap().at(x, y)) << x << "," << y;
+    ASSERT_TRUE(screen_shows_page());
   }
 }
 
@@ -251,10 +248,7 @@ TEST_F(LineTextTest, DrawingsBetweenPaintsAskTheWindowOnceAndAllAreShown) {
   }
   wait_painted();
   EXPECT_TRUE(region().empty());
-  const raster::Bitmap& screen = current().window_handle->screen();
-  for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 200; ++x)
-      ASSERT_EQ(screen.at(x, y), page(0).bitmap().at(x, y)) << x << "," << y;
+  ASSERT_TRUE(screen_shows_page());
   {
     // After the paint the next drawing asks the window again.
     WindowThreadHold hold;

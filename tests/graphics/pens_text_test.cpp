@@ -68,10 +68,7 @@ TEST_F(PensTextTest, WideLinesAreShownWhole) {
     set_position(c.x2, c.y2);
     continue_line(c.x1, c.y1);
     wait_painted();
-    const raster::Bitmap& screen = current().window_handle->screen();
-    for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 120; ++x)
-        ASSERT_EQ(screen.at(x, y), page(0).bitmap().at(x, y)) << x << "," << y;
+    ASSERT_TRUE(screen_shows_page());
   }
 }
 

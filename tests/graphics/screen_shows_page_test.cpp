@@ -135,11 +135,7 @@ TEST_P(ScreenShowsPageTest, AfterEveryRunOfCalls) {
     std::string calls;
     for (int i = 0; i < 6; ++i) calls += random_call(rng) + " ";
     wait_painted();
-    const raster::Bitmap& screen = current().window_handle->screen();
-    for (int py = 0; py < kHeight; ++py)
-      for (int px = 0; px < kWidth; ++px)
-        ASSERT_EQ(screen.at(px, py), page(get_shown_page()).bitmap().at(px, py))
-            << "pixel " << px << "," << py << " after " << calls;
+    ASSERT_TRUE(screen_shows_page()) << "after " << calls;
   }
 }
 
@@ -160,13 +156,7 @@ TEST_P(ScreenShowsPageTest, InEachOfSeveralWindows) {
     for (const int id : ids) {
       ASSERT_TRUE(select_window(id));
       wait_painted();
-      const raster::Bitmap& screen = current().window_handle->screen();
-      const raster::Bitmap& shown = page(get_shown_page()).bitmap();
-      ASSERT_EQ(screen.width(), shown.width());
-      for (int py = 0; py < shown.height(); ++py)
-        for (int px = 0; px < shown.width(); ++px)
-          ASSERT_EQ(screen.at(px, py), shown.at(px, py))
-              << "window " << id << " pixel " << px << "," << py << " after " << calls;
+      ASSERT_TRUE(screen_shows_page()) << "window " << id << " after " << calls;
     }
   }
 }

@@ -41,6 +41,19 @@ void LibraryTest::wait_painted() {
   ASSERT_TRUE(current().window_handle->wait_until_painted(std::chrono::seconds(10)));
 }
 
+::testing::AssertionResult LibraryTest::screen_shows_page() {
+  const raster::Bitmap& screen = current().window_handle->screen();
+  const raster::Bitmap& shown = page(current().shown_page).bitmap();
+  if (screen.width() != shown.width() || screen.height() != shown.height())
+    return ::testing::AssertionFailure() << "the screen and the shown page differ in size";
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (screen.at(x, y) != shown.at(x, y))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": screen "
+                                             << screen.at(x, y) << ", page " << shown.at(x, y);
+  return ::testing::AssertionSuccess();
+}
+
 std::string LibraryTest::temp_path(const std::string& name) {
   if (temp_dir_.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vesk-test-XXXXXX").string();

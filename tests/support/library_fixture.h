@@ -23,6 +23,9 @@ class LibraryTest : public ::testing::Test {
   static raster::Rect region();
   // Waits until the current window has painted everything asked for.
   static void wait_painted();
+  // Whether the current window's screen holds exactly its shown page; else the first pixel
+  // that differs.
+  static ::testing::AssertionResult screen_shows_page();
   // A file name in a fresh temporary folder of this test.
   std::string temp_path(const std::string& name);
 
