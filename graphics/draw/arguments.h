@@ -9,9 +9,9 @@ namespace vesk {
 // The result code of a call refused for an argument out of range.
 inline constexpr std::int32_t kBadArgument = -11;
 
-// Records the refusal of a call on the window; nothing else changes.
-inline void refuse(WindowRecord& record) {
-  record.last_error = kBadArgument;
-}
+// Records the refusal of a call on the window: its last error becomes kBadArgument and the
+// thread's error text says which call and which argument, formatted as printf does
+// ("select_fill: pattern 99 is not 0 to 12"). Nothing else changes.
+[[gnu::format(printf, 2, 3)]] void refuse(WindowRecord& record, const char* format, ...);
 
 }  // namespace vesk

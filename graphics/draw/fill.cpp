@@ -1,4 +1,5 @@
 // Fill styles and bars.
+#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/window/window_list.h"
 #include "platform/raster/brush.h"
@@ -14,7 +15,6 @@ constexpr Rows kPattern9{0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC};
 constexpr Rows kPattern10{0x7F, 0xFF, 0xF7, 0xFF, 0x7F, 0xFF, 0xF7, 0xFF};
 constexpr Rows kPattern11{0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF};
 
-constexpr std::int32_t kBadFillPattern = -11;
 constexpr int kNoChangePattern = 12;
 
 }  // namespace
@@ -70,8 +70,7 @@ extern "C" void select_fill(int pattern, Color color) {
     case kNoChangePattern:
       return;
     default:
-      record->last_error = kBadFillPattern;
-      return;
+      return refuse(*record, "select_fill: pattern %d is not 0 to 12", pattern);
   }
   record->fill_pattern = pattern;
   record->fill_color = color;

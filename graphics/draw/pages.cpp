@@ -36,14 +36,14 @@ extern "C" int get_window_height(void) {
 
 extern "C" void set_drawing_page(int page) {
   WindowRecord* record = lookup_window(nullptr);
-  if (!valid_page(page)) return refuse(*record);
+  if (!valid_page(page)) return refuse(*record, "set_drawing_page: page %d is not 0 to 3", page);
   const PageLock lock(*record);
   record->drawing_page = page;
 }
 
 extern "C" void set_shown_page(int page) {
   WindowRecord* record = lookup_window(nullptr);
-  if (!valid_page(page)) return refuse(*record);
+  if (!valid_page(page)) return refuse(*record, "set_shown_page: page %d is not 0 to 3", page);
   // Under the lock: the window thread reads shown_page when it paints.
   {
     const PageLock lock(*record);

@@ -27,6 +27,12 @@ bool valid_area(int left, int top, int right, int bottom) {
   return left <= right && top <= bottom && bytes_for(extent(left, right), extent(top, bottom)) != 0;
 }
 
+// Refuses `call` for an area valid_area rejects, saying why.
+void refuse_area(WindowRecord& record, const char* call, int left, int top, int right, int bottom) {
+  const char* why = left > right || top > bottom ? "has reversed corners" : "is too large";
+  refuse(record, "%s: area (%d, %d)-(%d, %d) %s", call, left, top, right, bottom, why);
+}
+
 }  // namespace
 
 extern "C" void put_pixel(int x, int y, Color color) {
@@ -48,7 +54,7 @@ extern "C" Color get_pixel(int x, int y) {
 extern "C" unsigned image_size(int left, int top, int right, int bottom) {
   WindowRecord* record = lookup_window(nullptr);
   if (!valid_area(left, top, right, bottom)) {
-    refuse(*record);
+    refuse_area(*record, "image_size", left, top, right, bottom);
     return 0;
   }
   return bytes_for(extent(left, right), extent(top, bottom));
@@ -63,7 +69,9 @@ static_assert(static_cast<int>(raster::BlockOp::copy) == COPY_PUT &&
 
 extern "C" void get_image(int left, int top, int right, int bottom, void* buffer) {
   WindowRecord* record = lookup_window(nullptr);
-  if (buffer == nullptr || !valid_area(left, top, right, bottom)) return refuse(*record);
+  if (buffer == nullptr) return refuse(*record, "get_image: buffer is null");
+  if (!valid_area(left, top, right, bottom))
+    return refuse_area(*record, "get_image", left, top, right, bottom);
   const std::int64_t width = extent(left, right);
   const std::int64_t height = extent(top, bottom);
   const std::int32_t header[2] = {static_cast<std::int32_t>(width),
@@ -77,11 +85,16 @@ extern "C" void get_image(int left, int top, int right, int bottom, void* buffer
 
 extern "C" void put_image(int left, int top, const void* buffer, int operation) {
   WindowRecord* record = lookup_window(nullptr);
-  if (buffer == nullptr || operation < COPY_PUT || operation > NOT_PUT) return refuse(*record);
+  if (buffer == nullptr) return refuse(*record, "put_image: buffer is null");
+  if (operation < COPY_PUT || operation > NOT_PUT)
+    return refuse(*record, "put_image: operation %d is not 0 to 4", operation);
   std::int32_t header[2];
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::memcpy(header, bytes, kHeaderBytes);
-  if (bytes_for(header[0], header[1]) == 0) return refuse(*record);
+  if (bytes_for(header[0], header[1]) == 0) {
+    const char* why = header[0] < 0 || header[1] < 0 ? "has a negative side" : "is too large";
+    return refuse(*record, "put_image: image of %d x %d pixels %s", header[0], header[1], why);
+  }
   const std::int64_t width = header[0];
   const std::int64_t height = header[1];
   PageLock lock(*record);

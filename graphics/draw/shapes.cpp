@@ -58,7 +58,8 @@ extern "C" void draw_rectangle(int left, int top, int right, int bottom) {
 
 extern "C" void draw_ellipse(int x, int y, int x_radius, int y_radius) {
   WindowRecord* record = lookup_window(nullptr);
-  if (x_radius < 0 || y_radius < 0) return refuse(*record);
+  if (x_radius < 0 || y_radius < 0)
+    return refuse(*record, "draw_ellipse: radius %d is negative", std::min(x_radius, y_radius));
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
   raster::draw_ellipse(page, {x, y}, x_radius, y_radius);
@@ -69,13 +70,14 @@ extern "C" void draw_ellipse(int x, int y, int x_radius, int y_radius) {
 
 extern "C" void draw_circle(int x, int y, int radius) {
   WindowRecord* record = lookup_window(nullptr);
-  if (radius < 0) return refuse(*record);
+  if (radius < 0) return refuse(*record, "draw_circle: radius %d is negative", radius);
   draw_ellipse(x, y, radius, radius);
 }
 
 extern "C" void fill_ellipse(int x, int y, int x_radius, int y_radius) {
   WindowRecord* record = lookup_window(nullptr);
-  if (x_radius < 0 || y_radius < 0) return refuse(*record);
+  if (x_radius < 0 || y_radius < 0)
+    return refuse(*record, "fill_ellipse: radius %d is negative", std::min(x_radius, y_radius));
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
   with_fill_brush(*record, page, [&](const raster::Brush& brush) {
@@ -88,7 +90,7 @@ extern "C" void fill_ellipse(int x, int y, int x_radius, int y_radius) {
 
 extern "C" void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius) {
   WindowRecord* record = lookup_window(nullptr);
-  if (radius < 0) return refuse(*record);
+  if (radius < 0) return refuse(*record, "draw_arc: radius %d is negative", radius);
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
   raster::draw_arc(page, {x, y}, start_degrees, end_degrees, radius);
@@ -99,7 +101,7 @@ extern "C" void draw_arc(int x, int y, int start_degrees, int end_degrees, int r
 
 extern "C" void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius) {
   WindowRecord* record = lookup_window(nullptr);
-  if (radius < 0) return refuse(*record);
+  if (radius < 0) return refuse(*record, "fill_pie_slice: radius %d is negative", radius);
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
   with_fill_brush(*record, page, [&](const raster::Brush& brush) {
@@ -113,7 +115,8 @@ extern "C" void fill_pie_slice(int x, int y, int start_degrees, int end_degrees,
 
 extern "C" void draw_polygon(int count, const int* points) {
   WindowRecord* record = lookup_window(nullptr);
-  if (count < 0 || points == nullptr) return refuse(*record);
+  if (count < 0) return refuse(*record, "draw_polygon: count %d is negative", count);
+  if (points == nullptr) return refuse(*record, "draw_polygon: points is null");
   const std::vector<raster::Point> list = point_list(count, points);
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
@@ -125,7 +128,8 @@ extern "C" void draw_polygon(int count, const int* points) {
 
 extern "C" void fill_polygon(int count, const int* points) {
   WindowRecord* record = lookup_window(nullptr);
-  if (count < 0 || points == nullptr) return refuse(*record);
+  if (count < 0) return refuse(*record, "fill_polygon: count %d is negative", count);
+  if (points == nullptr) return refuse(*record, "fill_polygon: points is null");
   const std::vector<raster::Point> list = point_list(count, points);
   PageLock lock(*record);
   raster::Page& page = lock.drawing_page();
@@ -149,7 +153,7 @@ extern "C" void flood_fill(int x, int y, Color border) {
 
 extern "C" void set_fill_pattern(const unsigned char rows[8], Color color) {
   WindowRecord* record = lookup_window(nullptr);
-  if (rows == nullptr) return refuse(*record);
+  if (rows == nullptr) return refuse(*record, "set_fill_pattern: rows is null");
   // A page pattern paints its 0 bits in the fill colour; here a set bit is the fill colour.
   std::array<std::uint8_t, 8> inverted{};
   for (std::size_t i = 0; i < inverted.size(); ++i)

@@ -7,7 +7,9 @@ using namespace vesk;
 
 extern "C" void set_line_style(int style, int bits, int width) {
   WindowRecord* record = lookup_window(nullptr);
-  if (style < 0 || style > 4 || width < 1) return refuse(*record);
+  if (style < 0 || style > 4)
+    return refuse(*record, "set_line_style: style %d is not 0 to 4", style);
+  if (width < 1) return refuse(*record, "set_line_style: width %d is below 1", width);
   record->dash_style = style;
   record->dash_bits = bits;
   record->pen_width = width;
@@ -16,7 +18,10 @@ extern "C" void set_line_style(int style, int bits, int width) {
 
 extern "C" void set_text_align(int horizontal, int vertical) {
   WindowRecord* record = lookup_window(nullptr);
-  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return refuse(*record);
+  if (horizontal < 0 || horizontal > 2)
+    return refuse(*record, "set_text_align: horizontal %d is not 0 to 2", horizontal);
+  if (vertical < 0 || vertical > 2)
+    return refuse(*record, "set_text_align: vertical %d is not 0 to 2", vertical);
   record->justify_x = horizontal;
   record->justify_y = vertical;
   const PageLock lock(*record);
@@ -27,7 +32,7 @@ extern "C" void set_text_align(int horizontal, int vertical) {
 extern "C" int text_width(const char* text) {
   WindowRecord* record = lookup_window(nullptr);
   if (text == nullptr) {
-    refuse(*record);
+    refuse(*record, "text_width: text is null");
     return 0;
   }
   const PageLock lock(*record);
@@ -38,7 +43,7 @@ extern "C" int text_width(const char* text) {
 extern "C" int text_height(const char* text) {
   WindowRecord* record = lookup_window(nullptr);
   if (text == nullptr) {
-    refuse(*record);
+    refuse(*record, "text_height: text is null");
     return 0;
   }
   return *text == '\0' ? 0 : raster::Font::height;

@@ -4,6 +4,7 @@
 #include "graphics/export/capture.h"
 #include "graphics/export/print.h"
 #include "graphics/export/print_layout.h"
+#include "graphics/window/errors.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/modal_loop.h"
 #include "platform/desktop/queue.h"
@@ -85,8 +86,13 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
 extern "C" bool print_picture(const char* title_text, double width_inches, double left_inches,
                               double top_inches, int x1, int y1, int x2, int y2,
                               bool use_drawing_page, WindowHandle window) {
-  return vesk::print_window_picture(title_text, width_inches, left_inches, top_inches, x1, y1, x2,
-                                    y2, use_drawing_page,
-                                    reinterpret_cast<vesk::desktop::Window*>(window))
-      .printed;
+  const vesk::PrintOutcome outcome = vesk::print_window_picture(
+      title_text, width_inches, left_inches, top_inches, x1, y1, x2, y2, use_drawing_page,
+      reinterpret_cast<vesk::desktop::Window*>(window));
+  if (outcome.printed) return true;
+  if (outcome.cancelled)
+    vesk::set_error_text("print_picture: the print dialog was cancelled");
+  else
+    vesk::set_error_text("print_picture: " + outcome.error);
+  return false;
 }

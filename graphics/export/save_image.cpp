@@ -7,6 +7,7 @@
 #include "graphics/export/capture.h"
 #include "graphics/export/dib.h"
 #include "graphics/export/save_name.h"
+#include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 
@@ -34,9 +35,18 @@ extern "C" bool save_image(const char* file_name, int x1, int y1, int x2, int y2
                            bool use_drawing_page, WindowHandle window) {
   using namespace vesk;
   auto* handle = reinterpret_cast<desktop::Window*>(window);
-  if (file_name != nullptr) return save_named(file_name, x1, y1, x2, y2, use_drawing_page, handle);
-  // The program's own thread waits in the dialog; no lock is held while it is open.
-  const std::optional<std::string> name = ask_bmp_file_name(nullptr);
-  if (!name) return false;
-  return save_named(*name, x1, y1, x2, y2, use_drawing_page, handle);
+  std::optional<std::string> name;
+  if (file_name != nullptr) {
+    name = file_name;
+  } else {
+    // The program's own thread waits in the dialog; no lock is held while it is open.
+    name = ask_bmp_file_name(nullptr);
+    if (!name) {
+      set_error_text("save_image: no file name was chosen");
+      return false;
+    }
+  }
+  if (save_named(*name, x1, y1, x2, y2, use_drawing_page, handle)) return true;
+  set_error_text_f("save_image: %s: %s", name->c_str(), desktop::last_error_text().c_str());
+  return false;
 }

@@ -2,20 +2,19 @@
 // and handlers, from the program's thread.
 #include <mutex>
 
+#include "graphics/draw/arguments.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 
 namespace vesk {
 namespace {
 
-constexpr std::int32_t kBadClickKind = -11;
-
-// The current window's record when `kind` names one of the ten kinds; otherwise the call is
+// The current window's record when `kind` names one of the ten kinds; otherwise `call` is
 // refused through the window's last_error, and null.
-WindowRecord* record_for_kind(int kind) {
+WindowRecord* record_for_kind(const char* call, int kind) {
   WindowRecord* record = lookup_window(nullptr);
   if (kind < 0 || kind >= kMouseKinds) {
-    record->last_error = kBadClickKind;
+    refuse(*record, "%s: kind %d is not 0 to %d", call, kind, kMouseKinds - 1);
     return nullptr;
   }
   return record;
@@ -26,7 +25,7 @@ WindowRecord* record_for_kind(int kind) {
 
 extern "C" bool read_click(int kind, int* x, int* y) {
   using namespace vesk;
-  WindowRecord* record = record_for_kind(kind);
+  WindowRecord* record = record_for_kind("read_click", kind);
   if (record == nullptr) return false;
   std::lock_guard lock(record->input_lock->mutex);
   auto& queue = record->click_queue[static_cast<std::size_t>(kind)];
@@ -40,7 +39,7 @@ extern "C" bool read_click(int kind, int* x, int* y) {
 
 extern "C" void keep_clicks(int kind, bool keep) {
   using namespace vesk;
-  WindowRecord* record = record_for_kind(kind);
+  WindowRecord* record = record_for_kind("keep_clicks", kind);
   if (record == nullptr) return;
   std::lock_guard lock(record->input_lock->mutex);
   record->keep_clicks[static_cast<std::size_t>(kind)] = keep;
@@ -48,7 +47,7 @@ extern "C" void keep_clicks(int kind, bool keep) {
 
 extern "C" void set_click_handler(int kind, void (*handler)(int x, int y)) {
   using namespace vesk;
-  WindowRecord* record = record_for_kind(kind);
+  WindowRecord* record = record_for_kind("set_click_handler", kind);
   if (record == nullptr) return;
   std::lock_guard lock(record->input_lock->mutex);
   record->click_callback[static_cast<std::size_t>(kind)] = handler;

@@ -21,13 +21,20 @@ inline constexpr const char* kNoCurrentWindowMessage =
 // Reports kNoCurrentWindowMessage and ends the process with a failure status.
 [[noreturn]] void exit_for_no_current_window();
 
+// The current window's record, or null when there is no current window.
+inline WindowRecord* current_record() {
+  if (current_window < 0 || current_window >= windows_opened) return nullptr;
+  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  return window != nullptr ? static_cast<WindowRecord*>(window->user_data()) : nullptr;
+}
+
 // The record of a window (its user-data slot), or with null the current window's. With no
 // current window, exit_for_no_current_window. Inline: every drawing call starts here.
 inline WindowRecord* lookup_window(desktop::Window* window) {
   if (window == nullptr) {
-    if (current_window < 0 || current_window >= windows_opened) exit_for_no_current_window();
-    window = window_handles[static_cast<std::size_t>(current_window)];
-    if (window == nullptr) exit_for_no_current_window();
+    WindowRecord* record = current_record();
+    if (record == nullptr) exit_for_no_current_window();
+    return record;
   }
   return static_cast<WindowRecord*>(window->user_data());
 }

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "graphics/draw/drawing.h"
+#include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
 #include "graphics/window/window_procedure.h"
@@ -36,6 +39,13 @@ bool make_pages(WindowRecord& record) {
     for (auto& page : record.page_dc) page.reset();
     return false;
   }
+}
+
+// open_graph_window's failure, for get_error_text.
+int refuse_window(int width, int height, const std::string& why) {
+  set_error_text_f("open_graph_window: a window of %d x %d pixels cannot be made: %s", width,
+                   height, why.c_str());
+  return -1;
 }
 
 }  // namespace
@@ -71,6 +81,7 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoR
   if (!window_size_fits(record->width, record->height)) {
     desktop::set_last_error_text(std::strerror(ENOMEM));
     error_box(nullptr);
+    record->open_failure = desktop::last_error_text();
     ready->set();
     return 0;
   }
@@ -85,6 +96,7 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoR
   desktop::Window* window = desktop::create_window(params, window_procedure);
   if (window == nullptr) {
     error_box(nullptr);
+    record->open_failure = desktop::last_error_text();
     // No window: the opener sees window_handle still null once it is woken, and frees the record
     // (but not the event: this thread holds a share of it until set() has returned).
     ready->set();
@@ -117,6 +129,7 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoR
     record->window_handle = nullptr;
     desktop::set_last_error_text("Not enough memory for the window's pages.");
     error_box(nullptr);
+    record->open_failure = desktop::last_error_text();
     ready->set();
     return 0;
   }
@@ -142,11 +155,11 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
                                  bool back_buffered, bool close_exits) {
   using namespace vesk;
   // A window needs at least one pixel; sizes beyond what memory allows fail in the window thread.
-  if (width < 1 || height < 1) return -1;
-  if (!library_entry(nullptr)) return -1;
+  if (width < 1 || height < 1) return refuse_window(width, height, "a side is below 1 pixel");
+  if (!library_entry(nullptr)) return refuse_window(width, height, desktop::last_error_text());
 
   auto* record = new (std::nothrow) WindowRecord;
-  if (record == nullptr) return -1;
+  if (record == nullptr) return refuse_window(width, height, std::strerror(ENOMEM));
   record->key_event = std::make_unique<desktop::AutoResetEvent>();
   // Shared with the window thread, which may still be inside set() when this thread wakes.
   record->ready_event = std::make_shared<desktop::AutoResetEvent>();
@@ -165,14 +178,15 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
           &record->thread_id)) {
     error_box(nullptr);
     release_record(record);
-    return -1;
+    return refuse_window(width, height, desktop::last_error_text());
   }
   // The thread sets ready_event both when the window is ready and when it gave up; only in the
   // first case has it stored the window's handle.
   record->ready_event->wait();
   if (record->window_handle == nullptr) {
+    const std::string failure = std::move(record->open_failure);
     release_record(record);
-    return -1;
+    return refuse_window(width, height, failure);
   }
 
   const int id = windows_opened;

@@ -70,8 +70,10 @@ struct WindowRecord {
   // Shared: the window thread keeps its own share while it signals the opener.
   std::shared_ptr<desktop::AutoResetEvent> ready_event;
   std::uint32_t thread_id = 0;  // never read: filled in when the thread starts
-  std::int32_t last_error = 0;  // set on refusals (-11); the library never reads it back
-  std::int32_t aspect_x = 0;    // aspect_x to glyph_scale_y_den: never read
+  // Set on refusals (-11); read and cleared by get_last_error. Any thread drawing into the
+  // window may set it.
+  std::atomic<std::int32_t> last_error{0};
+  std::int32_t aspect_x = 0;  // aspect_x to glyph_scale_y_den: never read
   std::int32_t aspect_y = 0;
   std::int32_t glyph_scale_x_num = 0;
   std::int32_t glyph_scale_x_den = 0;
@@ -95,6 +97,9 @@ struct WindowRecord {
   // Set by the window thread when the close button is pressed on a window opened without
   // close_exits; read and cleared by close_requested on the program's thread.
   std::atomic<bool> close_request{false};
+  // Why the window thread could not make the window, for the opener's get_error_text; written
+  // before ready_event is set.
+  std::string open_failure;
 };
 
 }  // namespace vesk

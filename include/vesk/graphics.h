@@ -58,18 +58,21 @@ typedef int32_t Color;
 typedef struct VeskWindow* WindowHandle;
 
 /* ---- Opening and closing windows ------------------------------------------------------------
- * Every call of this header acts on the current window, except open_graph_window,
- * close_graph_window, get_current_window, select_window, and save_image and print_picture when
- * given a window handle. Without one (none was opened, or the current window was closed) the call
- * shows "Drawing operation was attempted when there was no current window." (an error box when
- * a display is open, and stderr) and ends the process with a non-zero status: it never returns. */
+ * Every call of this header acts on the current window and needs one, except open_graph_window,
+ * close_graph_window, get_current_window, select_window, get_ticks_ms, delay_ms, wait_frame,
+ * get_last_error (0 without a current window), get_error_text and is_headless, and save_image
+ * and print_picture when given a window handle. Without one (none was opened, or the current
+ * window was closed) the call shows "Drawing operation was attempted when there was no current
+ * window." (an error box when a display is open, and stderr) and ends the process with a
+ * non-zero status: it never returns. */
 
 /* Opens a window with a client area of width x height pixels, its outer top-left corner at
- * (left, top) on the screen. An empty title gives a window without caption that is dragged by
- * its frame. back_buffered: draw on a page that is not shown. close_exits: the window's close
- * button ends the process with status 0 (otherwise it is ignored). Returns the window id (0, 1,
- * 2 ... in opening order), or -1. The new window is the current window, cleared to black, with
- * drawing colour 15 and a solid fill in colour 15.
+ * (left, top) on the screen, or in memory only (see is_headless). An empty title gives a window
+ * without caption that is dragged by its frame. back_buffered: draw on a page that is not
+ * shown. close_exits: the window's close button ends the process with status 0 (otherwise it is
+ * ignored). Returns the window id (0, 1, 2 ... in opening order), or -1 (get_error_text says
+ * why). The new window is the current window, cleared to black, with drawing colour 15 and a
+ * solid fill in colour 15.
  * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
  * machine's memory. A larger window is refused before anything is allocated: -1, after an error
@@ -112,7 +115,7 @@ VESK_API void set_draw_color(Color color);
  * 9 interleaved pairs of pixels, 10 sparse dots, 11 close dots; the lines and dots in color, the
  * spaces in the background colour. 12 changes nothing (keeps the brush set_fill_pattern made).
  * Any other number, negative ones included, is refused: nothing changes and the window's last
- * error becomes -11. */
+ * error becomes -11 (see get_last_error). */
 VESK_API void select_fill(int pattern, Color color);
 /* Fills with the drawing page's brush the rectangle with corner pixels (left, top) and (right,
  * bottom), both included, in logical coordinates; with right < left or bottom < top nothing is
@@ -142,8 +145,8 @@ VESK_API void draw_text_at(int x, int y, const char* text);
  * Calls below that get an argument out of range (a page outside 0..3, a style outside 0..4, a
  * width below 1, an alignment outside 0..2, a negative radius or count, a null pointer, an image
  * area with reversed corners, an unknown put operation or mouse event kind) change and draw
- * nothing and set the current window's last error to -11; calls that return a value then return
- * 0 or false. Coordinates themselves are never refused: anything outside the window (or a
+ * nothing and set the current window's last error to -11 (see get_last_error; get_error_text
+ * says which argument); calls that return a value then return 0 or false. Coordinates themselves are never refused: anything outside the window (or a
  * clipping viewport) is simply not drawn. None of these calls reads or moves the current
  * position, except where one says so. */
 
@@ -248,7 +251,8 @@ VESK_API void put_image(int left, int top, const void* buffer, int operation);
  * may write (a file without write permission is refused, even for root); a symbolic link is
  * followed and the file it names replaced, the link kept; the new file keeps the old one's
  * permissions (and its owner and group where the caller may set them). A folder, device, pipe
- * or socket of that name is refused. Failure gives false and leaves any existing file as it was.
+ * or socket of that name is refused. Failure gives false and leaves any existing file as it was;
+ * get_error_text then names the file and gives the system's reason.
  *
  * With a null file_name the user is asked in the save dialog (one filter "Bitmap files (*.bmp)",
  * an empty name, a confirmation before a file is replaced, names up to 260 bytes) before any lock
@@ -311,7 +315,7 @@ enum {
 /* Takes the oldest position of that kind into *x and *y (either may be null); false, with x and
  * y untouched, when none is queued. A kind outside CLICK_MOVE to CLICK_MIDDLE_DOUBLE is refused
  * by each call that takes one: it does nothing (read_click returns false) and the window's last
- * error becomes -11. */
+ * error becomes -11 (see get_last_error). */
 VESK_API bool read_click(int kind, int* x, int* y);
 /* keep true: every new position of that kind goes behind those queued, in order. keep false
  * (the default): a new position replaces those queued, so the queue holds only the latest. */
@@ -337,10 +341,54 @@ VESK_API void get_mouse_position(int* x, int* y);
  * truncated: x = trunc(dpi_x * inches), width = trunc(w * dpi_x * width_inches / w), and so on.
  * Each window pixel becomes a sharp block (no smoothing). The page is locked only while the area
  * is copied. True when the job was handed to the printing system; false when the dialog was
- * cancelled, no printer was found or the job failed. */
+ * cancelled, no printer was found or the job failed (get_error_text says which, with the
+ * printing system's own text). */
 VESK_API bool print_picture(const char* title_text, double width_inches, double left_inches,
                             double top_inches, int x1, int y1, int x2, int y2,
                             bool use_drawing_page, WindowHandle window);
+
+/* ---- Time ------------------------------------------------------------------------------------
+ * These calls need no window. On a window's own thread (a click handler) they sleep there too,
+ * and that window does not repaint meanwhile. */
+
+/* Milliseconds of a monotonic clock (never set back) since the library was loaded; wraps to 0
+ * after 2^32 ms (49.7 days), so compare times by subtraction: (uint32_t)(now - then). */
+VESK_API uint32_t get_ticks_ms(void);
+/* Sleeps for that many milliseconds; 0 or less returns at once. */
+VESK_API void delay_ms(int milliseconds);
+/* Paces a loop at frames_per_second: sleeps until the next tick of a steady grid of ticks
+ * 1/frames_per_second s apart, started by the first call, and returns the seconds since the
+ * previous call returned (0 the first time, which returns at once). A frame that ran late goes
+ * to the first tick after it: the grid never drifts and late frames are not made up by a burst
+ * of quick ones. Each thread has its own grid; a call with another rate than the previous one
+ * starts a new grid at that call, returning at once. frames_per_second 0 or less returns 0 at
+ * once and leaves the grid as it was.
+ *   for (;;) { double dt = wait_frame(60); move_everything(dt); draw_the_frame(); } */
+VESK_API double wait_frame(int frames_per_second);
+
+/* ---- Errors and the display -------------------------------------------------------------------
+ * These calls need no window and never end the process. */
+
+/* The current window's last error, and clears it: -11 after a call was refused for an argument
+ * out of range, 0 when none was since the last reading (or reset_drawing_state). The code belongs
+ * to the window, shared by every thread drawing into it. 0 when there is no current window. */
+VESK_API int get_last_error(void);
+/* Why the calling thread's last failing call failed, "" when none has; reading does not clear
+ * it. The call's name comes first: "select_fill: pattern 99 is not 0 to 12" for a call refused
+ * with -11 (which argument, and why), "save_image: out.bmp: Permission denied" (the file and the
+ * system's text), "print_picture: " and the printing system's text, "open_graph_window: a window
+ * of 0 x 10 pixels cannot be made: " and why (its size, or the display that could not be opened).
+ * Each thread has its own; the text stays valid until that thread's next failing call. */
+VESK_API const char* get_error_text(void);
+/* True when windows live in memory only: nothing is shown and no key or click can arrive. May be
+ * called before any window: the choice is made then, as the first open_graph_window would make
+ * it, and never changes for the process. The environment variable VESK_BACKEND, read once when
+ * the choice is made, decides it: unset, a window on the display when one can be opened, else in
+ * memory (after one line on stderr); "headless", in memory even with a display; "desktop", on the
+ * display, or when none opens no window at all: open_graph_window returns -1 and get_error_text
+ * names the display that could not be opened. Any other value is ignored, with one line on
+ * stderr. */
+VESK_API bool is_headless(void);
 
 #ifdef __cplusplus
 }

@@ -63,9 +63,16 @@ class Backend {
   virtual void close_dialogs(Window& owner) { (void)owner; }
 };
 
-// The installed backend; on first use installs the default one: GTK when a display can be
-// opened, else headless (saying so in one line on stderr).
+// The installed backend; on first use installs the default one, as the environment variable
+// VESK_BACKEND asks (read then, once): unset, GTK when a display can be opened, else headless
+// (saying so in one line on stderr); "headless", headless even with a display; "desktop", GTK,
+// or without a display a backend that refuses every window with the reason. Another value is
+// ignored with one line on stderr.
 Backend& backend();
+// True when the backend chosen on first use is headless (no display, or asked for): no input
+// can ever reach its windows, so a call waiting for input would wait for ever. False before the
+// choice and for a backend the program installed itself (tests inject input into theirs).
+bool headless_without_input();
 // Installs `b` unless a backend is installed already; true when it was installed.
 bool install_backend(std::unique_ptr<Backend> b);
 

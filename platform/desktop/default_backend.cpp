@@ -1,21 +1,61 @@
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/desktop/backend_internal.h"
+#include "platform/desktop/backend_request.h"
 #include "platform/desktop/headless/headless_backend.h"
+#include "platform/desktop/no_display_backend.h"
 
 #if VESK_WITH_GTK
 #include "platform/desktop/gtk/gtk_backend.h"
 #endif
 
-namespace vesk::desktop::detail {
+namespace vesk::desktop {
 
-std::unique_ptr<Backend> make_default_backend() {
+namespace {
+
+// Set once, before the backend it describes is published (see backend()), and never cleared.
+std::atomic<bool> default_is_headless{false};
+
+// A display of the window system, or null with the reason in `why_not`.
+std::unique_ptr<Backend> open_display(std::string& why_not) {
 #if VESK_WITH_GTK
-  if (auto gtk = make_gtk_backend()) return gtk;
+  return make_gtk_backend(&why_not);
+#else
+  why_not = "this library was built without a window system";
+  return nullptr;
 #endif
-  std::fputs("vesk: no display can be opened; windows are kept in memory only\n", stderr);
+}
+
+std::unique_ptr<Backend> headless_by_choice() {
+  default_is_headless.store(true, std::memory_order_relaxed);
   return std::make_unique<HeadlessBackend>();
 }
 
-}  // namespace vesk::desktop::detail
+}  // namespace
+
+bool headless_without_input() {
+  return detail::installed_backend() != nullptr &&
+         default_is_headless.load(std::memory_order_relaxed);
+}
+
+std::unique_ptr<Backend> detail::make_default_backend() {
+  const char* value = std::getenv(kBackendVariable);
+  const BackendRequest request = parse_backend_request(value);
+  if (request == BackendRequest::unknown) {
+    std::fprintf(stderr, "vesk: %s=%s is not \"headless\" or \"desktop\"; it is ignored\n",
+                 kBackendVariable, value);
+  }
+  if (request == BackendRequest::headless) return headless_by_choice();
+  std::string why_not;
+  if (auto display = open_display(why_not)) return display;
+  // Asked for a display: windows are refused rather than kept out of sight.
+  if (request == BackendRequest::desktop) return std::make_unique<NoDisplayBackend>(why_not);
+  std::fputs("vesk: no display can be opened; windows are kept in memory only\n", stderr);
+  return headless_by_choice();
+}
+
+}  // namespace vesk::desktop

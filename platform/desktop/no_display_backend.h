@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/desktop/backend.h"
+
+namespace vesk::desktop {
+
+// The backend when a display is required and none opens: every window is refused with the
+// reason, so that no program runs unseen when its user asked to see it. With no window there is
+// nothing to show, paint or move; boxes and dialogs go to stderr as they do headless.
+class NoDisplayBackend final : public Backend {
+ public:
+  explicit NoDisplayBackend(std::string reason) : reason_(std::move(reason)) {}
+  const char* name() const override { return "none"; }
+  // False, with last_error_text the reason.
+  bool create_window(Window& window) override;
+  void show_window(Window&) override {}
+  void present(Window&, const Rect&) override {}
+  void destroy_window(Window&) override {}
+  void minimize_window(Window&) override {}
+  void open_system_menu(Window&) override {}
+  int hit_test(Window& window, Point screen) override;
+  void begin_move_drag(Window&, Point, WParam) override {}
+  // Writes "caption: text" to stderr and returns at once.
+  void message_box(const std::string& caption, const std::string& text) override;
+  // Nullopt (cancelled), saying so on stderr.
+  std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override;
+
+ private:
+  std::string reason_;
+};
+
+}  // namespace vesk::desktop

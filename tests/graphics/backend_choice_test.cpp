@@ -1,0 +1,99 @@
+// The backend a program gets when it installs none, as VESK_BACKEND and the display decide: each
+// case runs a program of its own, since the choice is made once per process. The display is
+// either absent or one that cannot be opened here; the end-to-end tests try a real one.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace vesk::test {
+namespace {
+
+// What the probe printed, by name.
+std::map<std::string, std::string> answers(const std::string& output) {
+  std::map<std::string, std::string> out;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto space = line.find(' ');
+    out[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+  }
+  return out;
+}
+
+// The lines the choice itself wrote on stderr (between the probe's two markers).
+std::vector<std::string> choice_lines(const std::string& errors) {
+  const auto from = errors.find("choosing\n");
+  const auto to = errors.find("chosen\n");
+  if (from == std::string::npos || to == std::string::npos) return {"(markers missing)"};
+  std::vector<std::string> out;
+  std::istringstream lines(errors.substr(from + 9, to - from - 9));
+  std::string line;
+  while (std::getline(lines, line)) out.push_back(line);
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> environment;
+  bool headless;
+  int window;                     // what open_graph_window returns
+  std::string error;              // get_error_text after it
+  std::vector<std::string> said;  // pieces of each line the choice writes on stderr, in order
+};
+
+class BackendChoice : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BackendChoice, FollowsTheEnvironment) {
+  const Case& c = GetParam();
+  const ProgramRun run =
+      run_program({std::string(VESK_BINARY_DIR) + "/tests/graphics_backend_probe"}, c.environment);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  auto got = answers(run.output);
+  EXPECT_EQ(got["headless"], c.headless ? "1" : "0");
+  // Windows that no input can ever reach: only a headless backend chosen on first use.
+  EXPECT_EQ(got["inputless"], c.headless ? "1" : "0");
+  EXPECT_EQ(got["window"], std::to_string(c.window));
+  EXPECT_EQ(got["error"], c.error);
+  EXPECT_EQ(got["same"], "1");
+  const std::vector<std::string> said = choice_lines(run.errors);
+  ASSERT_EQ(said.size(), c.said.size()) << run.errors;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    EXPECT_NE(said[i].find(c.said[i]), std::string::npos) << said[i];
+}
+
+const std::string kRefused = "open_graph_window: a window of 100 x 80 pixels cannot be made: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, BackendChoice,
+    ::testing::Values(
+        Case{"unset_without_display", {"VESK_BACKEND", "DISPLAY"}, true, 0, "", {"no display"}},
+        Case{"empty_is_unset", {"VESK_BACKEND=", "DISPLAY"}, true, 0, "", {"no display"}},
+        // Never even tries the display, and says nothing: the program asked for it.
+        Case{"headless", {"VESK_BACKEND=headless", "DISPLAY=:4711"}, true, 0, "", {}},
+        Case{"desktop_without_display",
+             {"VESK_BACKEND=desktop", "DISPLAY"},
+             false,
+             -1,
+             kRefused + "no display: DISPLAY is not set",
+             {}},
+        Case{"desktop_with_a_display_that_cannot_open",
+             {"VESK_BACKEND=desktop", "DISPLAY=:4711"},
+             false,
+             -1,
+             kRefused + "the X11 display \":4711\" cannot be opened",
+             {}},
+        Case{"unknown_value_is_ignored_with_one_line",
+             {"VESK_BACKEND=sideways", "DISPLAY"},
+             true,
+             0,
+             "",
+             {"VESK_BACKEND=sideways", "no display"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vesk::test {
+
+// What a program run to its end gave: its exit status (128 + the signal when one ended it, -1
+// when it could not start or was killed for running past its time) and its two outputs.
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Runs argv (a path or a name on PATH) with this process's environment changed by
+// `env_changes` ("NAME=value" sets a variable, "NAME" removes it), waiting at most `timeout`.
+ProgramRun run_program(const std::vector<std::string>& argv,
+                       const std::vector<std::string>& env_changes = {},
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+
+}  // namespace vesk::test
