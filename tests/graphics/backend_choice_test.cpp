@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ struct Case {
   std::string error;              // get_error_text after it
   std::vector<std::string> said;  // pieces of each line the choice writes on stderr, in order
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BackendChoice : public ::testing::TestWithParam<Case> {};
 

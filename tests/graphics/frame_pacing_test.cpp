@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct LateCase {
   nanoseconds arrival;    // when the frame after tick 10 calls, from the grid's start
   std::int64_t expected;  // the tick it waits for
 };
+
+void PrintTo(const LateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LateFrame : public ::testing::TestWithParam<LateCase> {};
 
