@@ -24,6 +24,7 @@ std::optional<PrintLayout> layout_print(int dpi_x, int dpi_y, double width_inche
                                         double left_inches, double top_inches, int area_width,
                                         int area_height, bool has_title) {
   if (dpi_x <= 0 || dpi_y <= 0 || area_width <= 0 || area_height <= 0) return std::nullopt;
+  if (!std::isfinite(width_inches) || width_inches <= 0) return std::nullopt;
   const double scale_x = dpi_x * width_inches / area_width;
   const double scale_y = dpi_y * scale_x / dpi_x;
 

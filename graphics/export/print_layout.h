@@ -18,8 +18,8 @@ struct PrintLayout {
 
 // The picture `width_inches` wide with the area's proportions, at (left_inches, top_inches),
 // 0.25 inch lower when a title line goes there. Computed in doubles, every conversion to a
-// coordinate truncating toward zero. Nullopt when a resolution is not positive, the area is
-// empty, or a number does not give a finite coordinate within the int range.
+// coordinate truncating toward zero. Nullopt when a resolution or the width is not positive, the
+// area is empty, or a number does not give a finite coordinate within the int range.
 std::optional<PrintLayout> layout_print(int dpi_x, int dpi_y, double width_inches,
                                         double left_inches, double top_inches, int area_width,
                                         int area_height, bool has_title);

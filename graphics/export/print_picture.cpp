@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "graphics/export/capture.h"
@@ -48,6 +49,10 @@ std::optional<printing::Choice> choose_printer(desktop::Window* window) {
 PrintOutcome print_window_picture(const char* title_text, double width_inches, double left_inches,
                                   double top_inches, int x1, int y1, int x2, int y2,
                                   bool use_drawing_page, desktop::Window* window) {
+  // Checked before any dialog: no printer could print such a picture.
+  if (!(std::isfinite(width_inches) && width_inches > 0)) {
+    return {false, false, "The picture's width must be a positive number of inches."};
+  }
   if (choosing_printer) return {false, true, {}};
   const std::optional<printing::Choice> choice = choose_printer(window);
   if (!choice || choice->outcome == printing::Choice::Outcome::cancelled) {
@@ -69,7 +74,11 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
       layout_print(dpi_x, dpi_y, width_inches, left_inches, top_inches, page.picture.width(),
                    page.picture.height(), !page.title.empty());
   if (!layout) {
-    if (dpi_x <= 0 || dpi_y <= 0) return {false, false, "The printer reports no resolution."};
+    if (dpi_x <= 0 || dpi_y <= 0) {
+      std::string why = printer.error();
+      if (why.empty()) why = "The printer reports no resolution.";
+      return {false, false, std::move(why)};
+    }
     return {false, false, "The picture's size or place on the page is out of range."};
   }
   page.title_at = layout->title;

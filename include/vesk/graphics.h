@@ -333,16 +333,18 @@ VESK_API void get_mouse_position(int* x, int* y);
 /* Prints the same area, page and window as save_image on one page, in a job named
  * "Windows Vesk". The printer is chosen in the print dialog, which the first time starts from the
  * default printer and later from the last printer, settings and page setup chosen; without a
- * display there is no dialog and the default printer is used with its default settings.
+ * display there is no dialog and the default printer is used with its default settings, on its
+ * default paper. The page is drawn for the chosen paper and sent unscaled.
  * Positions count from the top-left corner of the printable area: the title line (title_text;
  * null for the window's title, empty for none) at (left_inches, top_inches), in a 12-point sans
  * font; the picture width_inches wide with its proportions kept, at left_inches and top_inches,
  * or 0.25 inch lower when there is a title line. In printer pixels every position and size is
  * truncated: x = trunc(dpi_x * inches), width = trunc(w * dpi_x * width_inches / w), and so on.
  * Each window pixel becomes a sharp block (no smoothing). The page is locked only while the area
- * is copied. True when the job was handed to the printing system; false when the dialog was
- * cancelled, no printer was found or the job failed (get_error_text says which, with the
- * printing system's own text). */
+ * is copied. True when the job was handed to the printing system; false, printing nothing, when
+ * width_inches is not a positive finite number, the dialog was cancelled, no printer was found,
+ * the print server did not answer within about 5 seconds at any step, or the job failed
+ * (get_error_text says which, with the printing system's own text). */
 VESK_API bool print_picture(const char* title_text, double width_inches, double left_inches,
                             double top_inches, int x1, int y1, int x2, int y2,
                             bool use_drawing_page, WindowHandle window);

@@ -53,8 +53,11 @@ Choice answer_choice(const PrintAnswer& answer) {
   switch (answer.kind) {
     case PrintAnswer::Kind::cancel:
       return {};
-    case PrintAnswer::Kind::printer:
-      return found(find_cups_printer(answer.name, error), error);
+    case PrintAnswer::Kind::printer: {
+      CupsJobSettings settings;
+      settings.printer = answer.name;
+      return found(find_cups_printer(settings, error), error);
+    }
     case PrintAnswer::Kind::pdf_file:
       return found(make_pdf_file_destination(answer), {});
   }
@@ -130,9 +133,9 @@ PendingChoice choose_printer(std::function<void()> wake) {
 #else
   (void)wake;  // answers without a dialog are ready at once
 #endif
-  // No display, so no dialog: the default printer with its default settings.
+  // No display, so no dialog: the default printer with its default settings and paper.
   std::string error;
-  return answered(found(find_cups_printer({}, error), error));
+  return answered(found(find_cups_printer(CupsJobSettings{}, error), error));
 }
 
 }  // namespace vesk::printing

@@ -1,12 +1,12 @@
 #include "platform/printing/cups_destination.h"
 
-#include <cairo-pdf.h>
-
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <tuple>
 
+#include "platform/printing/cups_connection.h"
 #include "platform/printing/cups_library.h"
-#include "platform/printing/page_drawing.h"
 
 namespace vesk::printing {
 
@@ -14,8 +14,7 @@ namespace {
 
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 
-// The library, once find_cups_printer or cups_default_resolution has opened it: every printer
-// and its information here come from it.
+// The library, once a printer was asked for: every printer and its information here come from it.
 const CupsLibrary& cups() {
   std::string unused;
   return *cups_library(unused);
@@ -31,17 +30,14 @@ struct InfoRelease {
 };
 using Info = std::unique_ptr<cups_dinfo_t, InfoRelease>;
 
-std::pair<int, int> resolution_of(cups_dest_t* dest, cups_dinfo_t* info) {
-  if (info != nullptr) {
-    ipp_attribute_t* attr =
-        cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
-    if (attr != nullptr && cups().ippGetValueTag(attr) == IPP_TAG_RESOLUTION) {
-      int y = 0;
-      ipp_res_t units = IPP_RES_PER_INCH;
-      const int x = cups().ippGetResolution(attr, 0, &y, &units);
-      if (units == IPP_RES_PER_CM) return {static_cast<int>(x * 2.54), static_cast<int>(y * 2.54)};
-      return {x, y};
-    }
+std::pair<int, int> resolution_of(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  ipp_attribute_t* attr = cups().cupsFindDestDefault(http, dest, info, "printer-resolution");
+  if (attr != nullptr && cups().ippGetValueTag(attr) == IPP_TAG_RESOLUTION) {
+    int y = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int x = cups().ippGetResolution(attr, 0, &y, &units);
+    if (units == IPP_RES_PER_CM) return {static_cast<int>(x * 2.54), static_cast<int>(y * 2.54)};
+    return {x, y};
   }
   // A driver's own option, "300dpi" or "300x600dpi".
   const char* value = cups().cupsGetOption("Resolution", dest->num_options, dest->options);
@@ -55,104 +51,184 @@ std::pair<int, int> resolution_of(cups_dest_t* dest, cups_dinfo_t* info) {
   return {x, y};
 }
 
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+int member(ipp_t* collection, const char* name) {
+  ipp_attribute_t* attr = cups().ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+  return attr != nullptr ? cups().ippGetInteger(attr, 0) : -1;
+}
+
+// The printer's default paper from its media-col-default: the sheet and its printable area.
+std::optional<Paper> default_media_col(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  ipp_attribute_t* col = cups().cupsFindDestDefault(http, dest, info, "media-col");
+  if (col == nullptr || cups().ippGetValueTag(col) != IPP_TAG_BEGIN_COLLECTION) return std::nullopt;
+  ipp_t* media = cups().ippGetCollection(col, 0);
+  ipp_attribute_t* size_attr =
+      cups().ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION);
+  if (size_attr == nullptr) return std::nullopt;
+  ipp_t* size = cups().ippGetCollection(size_attr, 0);
+  const int width = member(size, "x-dimension");
+  const int length = member(size, "y-dimension");
+  const int left = member(media, "media-left-margin");
+  const int top = member(media, "media-top-margin");
+  if (width <= 0 || length <= 0) return std::nullopt;
+  Paper paper;
+  paper.width = width * kPointsPerHundredthMm;
+  paper.height = length * kPointsPerHundredthMm;
+  paper.margin_left = left > 0 ? left * kPointsPerHundredthMm : 0;
+  paper.margin_top = top > 0 ? top * kPointsPerHundredthMm : 0;
+  return paper;
+}
+
+std::optional<Paper> named_media(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                                 const char* name) {
+  cups_size_t size{};
+  if (!cups().cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+    return std::nullopt;
+  }
+  Paper paper;
+  paper.width = size.width * kPointsPerHundredthMm;
+  paper.height = size.length * kPointsPerHundredthMm;
+  paper.margin_left = size.left * kPointsPerHundredthMm;
+  paper.margin_top = size.top * kPointsPerHundredthMm;
+  return paper;
+}
+
+// The name that asks a printer for paper of this size.
+std::string media_name_for(const Paper& paper) {
+  const pwg_media_t* pwg =
+      cups().pwgMediaForSize(static_cast<int>(paper.width / kPointsPerHundredthMm + 0.5),
+                             static_cast<int>(paper.height / kPointsPerHundredthMm + 0.5));
+  return pwg != nullptr && pwg->pwg != nullptr ? pwg->pwg : "";
+}
+
+// The printer's default paper, as its users' own default ("media" among their options) or else
+// the queue's, and the media name that asks for it. (libcups's cupsGetDestMediaDefault answers
+// the first size the printer lists when the user set none: US letter borderless on an A4 queue.)
+std::pair<Paper, std::string> default_paper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  if (const char* media = cups().cupsGetOption("media", dest->num_options, dest->options)) {
+    if (auto paper = named_media(http, dest, info, media)) return {*paper, media};
+  }
+  std::string name;
+  if (ipp_attribute_t* attr = cups().cupsFindDestDefault(http, dest, info, "media")) {
+    if (const char* value = cups().ippGetString(attr, 0, nullptr)) name = value;
+  }
+  std::optional<Paper> paper = default_media_col(http, dest, info);
+  if (!paper && !name.empty()) paper = named_media(http, dest, info, name.c_str());
+  if (!paper) return {Paper{}, "na_letter_8.5x11in"};
+  if (name.empty()) name = media_name_for(*paper);
+  return {*paper, name};
+}
+
+// The printer once reached: the connection every later wait goes through, and the settings with
+// the printer's defaults filled in.
+struct Found {
+  std::string error;  // when the printer was not reached
+  std::unique_ptr<CupsConnection> connection;
+  Dest dest;
+  Info info;
+  CupsJobSettings settings;
+};
+
+Found find(CupsJobSettings settings) {
+  Found found;
+  if (cups_library(found.error) == nullptr) return found;
+  found.connection = std::make_unique<CupsConnection>(cups());
+  CupsConnection& connection = *found.connection;
+  http_t* http = connection.http();
+  if (http == nullptr) {
+    found.error = connection.error();
+    return found;
+  }
+  const std::string& name = settings.printer;
+  Dest dest(cups().cupsGetNamedDest(http, name.empty() ? nullptr : name.c_str(), nullptr));
+  if (!dest) {
+    const ipp_status_t status = cups().cupsLastError();
+    if (connection.timed_out()) {
+      found.error = connection.error();
+    } else if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND) {
+      found.error =
+          name.empty() ? "No default printer is installed." : "No printer named " + name + ".";
+    } else {
+      found.error = cups().cupsLastErrorString();
+    }
+    return found;
+  }
+  Info info(cups().cupsCopyDestInfo(http, dest.get()));
+  if (!info) {
+    found.error = connection.timed_out()
+                      ? connection.error()
+                      : "The printer " + std::string(dest->name) + " does not describe itself.";
+    return found;
+  }
+  if (settings.dpi_x <= 0 || settings.dpi_y <= 0) {
+    std::tie(settings.dpi_x, settings.dpi_y) = resolution_of(http, dest.get(), info.get());
+  }
+  if (!settings.paper) {
+    auto [paper, media] = default_paper(http, dest.get(), info.get());
+    settings.paper = paper;
+    if (settings.media.empty()) settings.media = media;
+  }
+  if (settings.media.empty()) settings.media = media_name_for(*settings.paper);
+  if (connection.timed_out()) {
+    found.error = connection.error();
+    return found;
+  }
+  found.dest = std::move(dest);
+  found.info = std::move(info);
+  found.settings = std::move(settings);
+  return found;
 }
 
 class CupsDestination final : public Destination {
  public:
-  CupsDestination(Dest dest, Info info) : dest_(std::move(dest)), info_(std::move(info)) {
-    std::tie(dpi_x_, dpi_y_) = resolution_of(dest_.get(), info_.get());
-    cups_size_t size{};
-    if (info_ &&
-        cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest_.get(), info_.get(), 0, &size)) {
-      paper_width_ = size.width * kPointsPerHundredthMm;
-      paper_height_ = size.length * kPointsPerHundredthMm;
-      margin_left_ = size.left * kPointsPerHundredthMm;
-      margin_top_ = size.top * kPointsPerHundredthMm;
-    }
+  explicit CupsDestination(CupsJobSettings settings) : settings_(std::move(settings)) {}
+
+  // The printer, reached on the first call; found().dest is null when it cannot be.
+  const Found& found() const {
+    std::call_once(once_, [this] { found_ = find(settings_); });
+    return found_;
   }
-  int dpi_x() const override { return dpi_x_; }
-  int dpi_y() const override { return dpi_y_; }
+
+  int dpi_x() const override { return found().dest ? found_.settings.dpi_x : 0; }
+  int dpi_y() const override { return found().dest ? found_.settings.dpi_y : 0; }
+  std::string error() const override { return found().error; }
 
   JobResult print(PageContent page) override {
-    std::string pdf;
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(append_bytes, &pdf, paper_width_, paper_height_);
+    const Found& printer = found();
+    if (!printer.dest) return {false, printer.error};
+    const CupsJobSettings& settings = printer.settings;
+    std::string postscript;
     const JobResult drawn =
-        render_pdf_page(surface, page, margin_left_, margin_top_, dpi_x_, dpi_y_);
+        render_postscript(postscript, page, *settings.paper, settings.dpi_x, settings.dpi_y);
     if (!drawn.ok) return drawn;
-    return send(pdf);
+    CupsOptions options = settings.options;
+    // The page is drawn for this paper to the point: the printer must neither choose another
+    // nor fit the page to it.
+    if (!settings.media.empty()) options.emplace_back("media", settings.media);
+    options.emplace_back("print-scaling", "none");
+    return send_cups_job(*printer.connection, printer.dest.get(), printer.info.get(), postscript,
+                         CUPS_FORMAT_POSTSCRIPT, options);
   }
 
  private:
-  JobResult send(const std::string& pdf) {
-    cups_dest_t* dest = dest_.get();
-    int job_id = 0;
-    if (cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info_.get(), &job_id, kJobName, 0,
-                                 nullptr) != IPP_STATUS_OK) {
-      return {false, cups().cupsLastErrorString()};
-    }
-    if (cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get(), job_id, kJobName,
-                                     CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      const std::string error = cups().cupsLastErrorString();
-      cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
-      return {false, error};
-    }
-    if (cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) !=
-        HTTP_STATUS_CONTINUE) {
-      const std::string error = cups().cupsLastErrorString();
-      cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get());
-      cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
-      return {false, error};
-    }
-    if (cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info_.get()) != IPP_STATUS_OK) {
-      return {false, cups().cupsLastErrorString()};
-    }
-    return {true, {}};
-  }
-
-  Dest dest_;
-  Info info_;
-  int dpi_x_ = 0;
-  int dpi_y_ = 0;
-  // US letter with quarter-inch margins when the printer names no default paper.
-  double paper_width_ = 612;
-  double paper_height_ = 792;
-  double margin_left_ = 18;
-  double margin_top_ = 18;
+  const CupsJobSettings settings_;
+  mutable std::once_flag once_;
+  mutable Found found_;
 };
-
-Dest named_dest(const std::string& name) {
-  return Dest(
-      cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr));
-}
 
 }  // namespace
 
-std::shared_ptr<Destination> find_cups_printer(const std::string& name, std::string& error) {
-  if (cups_library(error) == nullptr) return nullptr;
-  Dest dest = named_dest(name);
-  if (!dest) {
-    const ipp_status_t status = cups().cupsLastError();
-    error =
-        status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND
-            ? (name.empty() ? "No default printer is installed." : "No printer named " + name + ".")
-            : cups().cupsLastErrorString();
+std::shared_ptr<Destination> find_cups_printer(const CupsJobSettings& settings,
+                                               std::string& error) {
+  auto printer = std::make_shared<CupsDestination>(settings);
+  if (!printer->found().dest) {
+    error = printer->error();
     return nullptr;
   }
-  Info info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  return std::make_shared<CupsDestination>(std::move(dest), std::move(info));
+  return printer;
 }
 
-std::pair<int, int> cups_default_resolution(const std::string& name) {
-  std::string error;
-  if (cups_library(error) == nullptr) return {0, 0};
-  Dest dest = named_dest(name);
-  if (!dest) return {0, 0};
-  Info info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  return resolution_of(dest.get(), info.get());
+std::shared_ptr<Destination> cups_printer_found_later(CupsJobSettings settings) {
+  return std::make_shared<CupsDestination>(std::move(settings));
 }
 
 }  // namespace vesk::printing

@@ -8,22 +8,35 @@ namespace vesk::printing {
 
 // The CUPS calls printing makes, listed once.
 #define VESK_CUPS_FUNCTIONS(X) \
+  X(cupsAddOption)             \
   X(cupsCancelDestJob)         \
   X(cupsCopyDestInfo)          \
   X(cupsCreateDestJob)         \
+  X(cupsEncryption)            \
   X(cupsFindDestDefault)       \
   X(cupsFinishDestDocument)    \
   X(cupsFreeDestInfo)          \
   X(cupsFreeDests)             \
-  X(cupsGetDestMediaDefault)   \
+  X(cupsFreeOptions)           \
+  X(cupsGetDestMediaByName)    \
   X(cupsGetNamedDest)          \
   X(cupsGetOption)             \
   X(cupsLastError)             \
   X(cupsLastErrorString)       \
+  X(cupsServer)                \
   X(cupsStartDestDocument)     \
   X(cupsWriteRequestData)      \
+  X(httpClose)                 \
+  X(httpConnect2)              \
+  X(httpSetTimeout)            \
+  X(ippFindAttribute)          \
+  X(ippGetCollection)          \
+  X(ippGetInteger)             \
   X(ippGetResolution)          \
-  X(ippGetValueTag)
+  X(ippGetString)              \
+  X(ippGetValueTag)            \
+  X(ippPort)                   \
+  X(pwgMediaForSize)
 
 // libcups, opened the first time a program prints rather than when it starts: the library and
 // what it pulls in (TLS, Kerberos, service discovery) add about 10 ms to every program's start,

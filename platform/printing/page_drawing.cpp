@@ -1,9 +1,11 @@
 #include "platform/printing/page_drawing.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 
 #include "platform/desktop/windows_1252.h"
 
@@ -55,13 +57,18 @@ void draw_picture(cairo_t* cr, const PageContent& page, int dpi_x, int dpi_y) {
   cairo_scale(cr, static_cast<double>(page.picture_width) / bitmap.width(),
               static_cast<double>(page.picture_height) / bitmap.height());
   cairo_set_source_surface(cr, surface, 0, 0);
-  // Nearest-neighbour: each window pixel stays a crisp block, and PDF output says
-  // /Interpolate false, so viewers do not smooth it either.
+  // Nearest-neighbour: each window pixel stays a crisp block, and PDF and PostScript output say
+  // /Interpolate false, so viewers and printers do not smooth it either.
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_rectangle(cr, 0, 0, bitmap.width(), bitmap.height());
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_surface_destroy(surface);
+}
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -72,17 +79,20 @@ void draw_page(cairo_t* cr, const PageContent& page, int dpi_x, int dpi_y) {
   draw_picture(cr, page, dpi_x, dpi_y);
 }
 
-JobResult render_pdf_page(cairo_surface_t* surface, const PageContent& page, double margin_left,
-                          double margin_top, int dpi_x, int dpi_y) {
+JobResult render_page(cairo_surface_t* surface, const PageContent& page, const Paper& paper,
+                      int dpi_x, int dpi_y) {
   // A surface that failed at once (a file that cannot be created) is not drawn on: cairo keeps
   // what is drawn on such a surface and never frees it.
   if (const cairo_status_t status = cairo_surface_status(surface); status != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return {false, cairo_status_to_string(status)};
   }
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, kJobName);
   cairo_t* cr = cairo_create(surface);
-  cairo_translate(cr, margin_left, margin_top);
+  if (paper.landscape) {
+    cairo_translate(cr, 0, paper.height);
+    cairo_rotate(cr, -std::numbers::pi / 2);
+  }
+  cairo_translate(cr, paper.margin_left, paper.margin_top);
   draw_page(cr, page, dpi_x, dpi_y);
   cairo_show_page(cr);
   cairo_destroy(cr);
@@ -91,6 +101,26 @@ JobResult render_pdf_page(cairo_surface_t* surface, const PageContent& page, dou
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) return {false, cairo_status_to_string(status)};
   return {true, {}};
+}
+
+JobResult render_pdf_file(const std::string& path, const PageContent& page, const Paper& paper,
+                          int dpi_x, int dpi_y) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), paper.width, paper.height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, kJobName);
+  }
+  return render_page(surface, page, paper, dpi_x, dpi_y);
+}
+
+JobResult render_postscript(std::string& out, const PageContent& page, const Paper& paper,
+                            int dpi_x, int dpi_y) {
+  out.clear();
+  cairo_surface_t* surface =
+      cairo_ps_surface_create_for_stream(append_bytes, &out, paper.width, paper.height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_ps_surface_dsc_comment(surface, (std::string("%%Title: ") + kJobName).c_str());
+  }
+  return render_page(surface, page, paper, dpi_x, dpi_y);
 }
 
 }  // namespace vesk::printing

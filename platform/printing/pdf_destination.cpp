@@ -1,7 +1,5 @@
 #include "platform/printing/pdf_destination.h"
 
-#include <cairo-pdf.h>
-
 #include "platform/printing/page_drawing.h"
 
 namespace vesk::printing {
@@ -15,10 +13,12 @@ class PdfFileDestination final : public Destination {
   int dpi_y() const override { return answer_.dpi_y; }
 
   JobResult print(PageContent page) override {
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create(answer_.name.c_str(), answer_.paper_width, answer_.paper_height);
-    return render_pdf_page(surface, page, answer_.margin_left, answer_.margin_top, dpi_x(),
-                           dpi_y());
+    Paper paper;
+    paper.width = answer_.paper_width;
+    paper.height = answer_.paper_height;
+    paper.margin_left = answer_.margin_left;
+    paper.margin_top = answer_.margin_top;
+    return render_pdf_file(answer_.name, page, paper, dpi_x(), dpi_y());
   }
 
  private:

@@ -38,6 +38,9 @@ class Destination {
   // Printer pixels per inch of the chosen settings; 0 when the printer does not say.
   virtual int dpi_x() const = 0;
   virtual int dpi_y() const = 0;
+  // Why the printer cannot take a job when it reports no resolution; empty when it has not
+  // said.
+  virtual std::string error() const { return {}; }
   // Sends one page as a job named kJobName; true once the printing system has taken it.
   virtual JobResult print(PageContent page) = 0;
 };

@@ -4,8 +4,12 @@
 #include <gtk/gtkunixprint.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <tuple>
 
 #include "platform/desktop/gtk/toolkit_thread.h"
 #include "platform/printing/cups_destination.h"
@@ -58,29 +62,16 @@ std::pair<int, int> parse_resolution(const char* value) {
   return {x, y};
 }
 
-// A printer chosen in the dialog. Its GTK objects are released on the toolkit thread.
+// Print to File, or a printer of a backend other than CUPS: GTK's own print job draws it. Its GTK
+// objects are released on the toolkit thread.
 class GtkDestination final : public Destination {
  public:
   // Toolkit thread; takes the references it is given.
   GtkDestination(GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* page_setup)
       : printer_(printer), settings_(settings), page_setup_(page_setup) {
-    std::tie(dpi_x_, dpi_y_) =
-        parse_resolution(gtk_print_settings_get(settings, "cups-Resolution"));
-    if (dpi_x_ > 0 && dpi_y_ > 0) return;
-    if (gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION) ||
-        gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION_X) ||
-        !gtk_printer_is_virtual(printer)) {
-      // The settings say, or a real printer's default is asked for below, off this thread.
-      dpi_x_ = gtk_print_settings_get_resolution_x(settings);
-      dpi_y_ = gtk_print_settings_get_resolution_y(settings);
-      ask_cups_ = !gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION) &&
-                  !gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION_X);
-      printer_name_ = gtk_printer_get_name(printer);
-    } else {
-      // A file: the resolution GTK draws files at.
-      dpi_x_ = gtk_print_settings_get_resolution_x(settings);
-      dpi_y_ = gtk_print_settings_get_resolution_y(settings);
-    }
+    // The resolution GTK draws files at, unless the settings name another.
+    dpi_x_ = gtk_print_settings_get_resolution_x(settings);
+    dpi_y_ = gtk_print_settings_get_resolution_y(settings);
   }
   ~GtkDestination() override {
     GtkPrinter* printer = printer_;
@@ -95,38 +86,20 @@ class GtkDestination final : public Destination {
   GtkDestination(const GtkDestination&) = delete;
   GtkDestination& operator=(const GtkDestination&) = delete;
 
-  int dpi_x() const override {
-    resolve();
-    return dpi_x_;
-  }
-  int dpi_y() const override {
-    resolve();
-    return dpi_y_;
-  }
+  int dpi_x() const override { return dpi_x_; }
+  int dpi_y() const override { return dpi_y_; }
 
   JobResult print(PageContent page) override {
     auto sent = std::make_shared<std::promise<JobResult>>();
     auto result = sent->get_future();
     auto content = std::make_shared<PageContent>(std::move(page));
-    const int dpi_x = this->dpi_x();
-    const int dpi_y = this->dpi_y();
-    toolkit::post([this, content, sent, dpi_x, dpi_y] { start_job(*content, dpi_x, dpi_y, sent); });
+    toolkit::post([this, content, sent] { start_job(*content, sent); });
     return result.get();
   }
 
  private:
-  // A printer's default resolution comes from CUPS, which this thread may wait for.
-  void resolve() const {
-    std::call_once(resolved_, [this] {
-      if (!ask_cups_) return;
-      const auto [x, y] = cups_default_resolution(printer_name_);
-      if (x > 0 && y > 0) std::tie(dpi_x_, dpi_y_) = std::pair{x, y};
-    });
-  }
-
   // Toolkit thread: draws the page into a job and sends it; `sent` gets the outcome.
-  void start_job(const PageContent& page, int dpi_x, int dpi_y,
-                 const std::shared_ptr<std::promise<JobResult>>& sent) {
+  void start_job(const PageContent& page, const std::shared_ptr<std::promise<JobResult>>& sent) {
     GtkPrintJob* job = gtk_print_job_new(kJobName, printer_, settings_, page_setup_);
     GError* error = nullptr;
     cairo_surface_t* surface = gtk_print_job_get_surface(job, &error);
@@ -139,7 +112,7 @@ class GtkDestination final : public Destination {
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, gtk_page_setup_get_left_margin(page_setup_, GTK_UNIT_POINTS),
                     gtk_page_setup_get_top_margin(page_setup_, GTK_UNIT_POINTS));
-    draw_page(cr, page, dpi_x, dpi_y);
+    draw_page(cr, page, dpi_x_, dpi_y_);
     cairo_show_page(cr);
     cairo_destroy(cr);
     // The job sends what the surface wrote, so it must be complete first.
@@ -169,12 +142,67 @@ class GtkDestination final : public Destination {
   GtkPrinter* printer_;
   GtkPrintSettings* settings_;
   GtkPageSetup* page_setup_;
-  std::string printer_name_;
-  bool ask_cups_ = false;
-  mutable std::once_flag resolved_;
-  mutable int dpi_x_ = 0;
-  mutable int dpi_y_ = 0;
+  int dpi_x_ = 0;
+  int dpi_y_ = 0;
 };
+
+bool is_cups_printer(GtkPrinter* printer) {
+  GtkPrintBackend* backend = gtk_printer_get_backend(printer);
+  return backend != nullptr && std::strcmp(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendCups") == 0;
+}
+
+// Driver and job options the dialog keeps as "cups-<name>", with the dialog's copies and order.
+// The paper is left out: the page setup names it.
+CupsOptions dialog_options(GtkPrintSettings* settings) {
+  CupsOptions options;
+  gtk_print_settings_foreach(
+      settings,
+      [](const gchar* key, const gchar* value, gpointer data) {
+        constexpr std::string_view prefix = "cups-";
+        const std::string_view name(key);
+        if (!name.starts_with(prefix) || value == nullptr) return;
+        const std::string option(name.substr(prefix.size()));
+        if (option == "PageSize" || option == "PageRegion" || option == "media") return;
+        if (std::strcmp(value, "gtk-ignore-value") == 0) return;
+        static_cast<CupsOptions*>(data)->emplace_back(option, value);
+      },
+      &options);
+  if (const int copies = gtk_print_settings_get_n_copies(settings); copies > 1) {
+    options.emplace_back("copies", std::to_string(copies));
+  }
+  if (gtk_print_settings_get_reverse(settings)) options.emplace_back("outputorder", "reverse");
+  return options;
+}
+
+// Toolkit thread: what a job to the CUPS printer chosen in the dialog is sent with. The printer
+// itself is reached later, by the thread that prints.
+CupsJobSettings cups_job_settings(GtkPrinter* printer, GtkPrintSettings* settings,
+                                  GtkPageSetup* page_setup) {
+  CupsJobSettings job;
+  job.printer = gtk_printer_get_name(printer);
+  std::tie(job.dpi_x, job.dpi_y) =
+      parse_resolution(gtk_print_settings_get(settings, "cups-Resolution"));
+  if ((job.dpi_x <= 0 || job.dpi_y <= 0) &&
+      (gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION) ||
+       gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION_X))) {
+    job.dpi_x = gtk_print_settings_get_resolution_x(settings);
+    job.dpi_y = gtk_print_settings_get_resolution_y(settings);
+  }
+  GtkPaperSize* size = gtk_page_setup_get_paper_size(page_setup);
+  Paper paper;
+  paper.width = gtk_paper_size_get_width(size, GTK_UNIT_POINTS);
+  paper.height = gtk_paper_size_get_height(size, GTK_UNIT_POINTS);
+  const GtkPageOrientation orientation = gtk_page_setup_get_orientation(page_setup);
+  paper.landscape = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                    orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE;
+  // GTK gives the margins of the page as it is read.
+  paper.margin_left = gtk_page_setup_get_left_margin(page_setup, GTK_UNIT_POINTS);
+  paper.margin_top = gtk_page_setup_get_top_margin(page_setup, GTK_UNIT_POINTS);
+  job.paper = paper;
+  if (const gchar* ppd_name = gtk_paper_size_get_ppd_name(size)) job.media = ppd_name;
+  job.options = dialog_options(settings);
+  return job;
+}
 
 // One open dialog: what its response hands on, and the dialog while it is open (toolkit
 // thread only).
@@ -206,8 +234,16 @@ void on_response(GtkDialog* dialog, gint response, std::shared_ptr<DialogState>*
     } else {
       keep_last_choice(settings, page_setup);
       choice.outcome = Choice::Outcome::chosen;
-      choice.destination = std::make_shared<GtkDestination>(
-          GTK_PRINTER(g_object_ref(printer)), settings, gtk_page_setup_copy(page_setup));
+      if (is_cups_printer(printer)) {
+        // Drawn and sent by us: GTK's job would send a PDF whose page a stock print chain
+        // turns into one bitmap.
+        choice.destination =
+            cups_printer_found_later(cups_job_settings(printer, settings, page_setup));
+        g_object_unref(settings);
+      } else {
+        choice.destination = std::make_shared<GtkDestination>(
+            GTK_PRINTER(g_object_ref(printer)), settings, gtk_page_setup_copy(page_setup));
+      }
     }
   }
   state->dialog = nullptr;
