@@ -56,7 +56,8 @@ Choice answer_choice(const PrintAnswer& answer) {
     case PrintAnswer::Kind::printer: {
       CupsJobSettings settings;
       settings.printer = answer.name;
-      return found(find_cups_printer(settings, error), error);
+      auto printer = find_cups_printer(settings, error);
+      return found(std::move(printer), error);
     }
     case PrintAnswer::Kind::pdf_file:
       return found(make_pdf_file_destination(answer), {});
@@ -135,7 +136,8 @@ PendingChoice choose_printer(std::function<void()> wake) {
 #endif
   // No display, so no dialog: the default printer with its default settings and paper.
   std::string error;
-  return answered(found(find_cups_printer(CupsJobSettings{}, error), error));
+  auto printer = find_cups_printer(CupsJobSettings{}, error);  // sets `error`: not an argument
+  return answered(found(std::move(printer), error));
 }
 
 }  // namespace vesk::printing

@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
@@ -115,12 +117,18 @@ JobResult render_pdf_file(const std::string& path, const PageContent& page, cons
 JobResult render_postscript(std::string& out, const PageContent& page, const Paper& paper,
                             int dpi_x, int dpi_y) {
   out.clear();
+  // cairo's PostScript pages are whole points, rounded up, and it measures from the top at that
+  // height: a sheet a hair over a whole point (A4 from hundredths of millimetres is 842.003
+  // points) would move everything up by one. Printers' sizes are whole points to within that.
+  Paper sheet = paper;
+  sheet.width = std::max(1.0, std::round(paper.width));
+  sheet.height = std::max(1.0, std::round(paper.height));
   cairo_surface_t* surface =
-      cairo_ps_surface_create_for_stream(append_bytes, &out, paper.width, paper.height);
+      cairo_ps_surface_create_for_stream(append_bytes, &out, sheet.width, sheet.height);
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
     cairo_ps_surface_dsc_comment(surface, (std::string("%%Title: ") + kJobName).c_str());
   }
-  return render_page(surface, page, paper, dpi_x, dpi_y);
+  return render_page(surface, page, sheet, dpi_x, dpi_y);
 }
 
 }  // namespace vesk::printing

@@ -65,6 +65,47 @@ std::string pdf_text(const std::string& path) {
   return run("pdftotext -f 1 -l 1 " + quoted(path) + " - 2>/dev/null");
 }
 
+std::vector<PdfImage> pdf_images(const std::string& path) {
+  // Two heading lines, then "page num type width height ..." per image.
+  std::istringstream lines(run("pdfimages -f 1 -l 1 -list " + quoted(path) + " 2>/dev/null"));
+  std::vector<PdfImage> images;
+  std::string line;
+  for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+  }
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    int page = 0, num = 0;
+    std::string type;
+    PdfImage image;
+    if (fields >> page >> num >> type >> image.width >> image.height) images.push_back(image);
+  }
+  return images;
+}
+
+std::optional<PdfPageSize> pdf_page_size(const std::string& path) {
+  std::istringstream lines(run("pdfinfo -f 1 -l 1 " + quoted(path) + " 2>/dev/null"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "Page    1 size: 595 x 842 pts (A4)"
+    PdfPageSize size;
+    if (std::sscanf(line.c_str(), "Page %*d size: %lf x %lf", &size.width, &size.height) == 2) {
+      return size;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> pdf_word_left(const std::string& path, const std::string& word) {
+  const std::string html = run("pdftotext -f 1 -l 1 -bbox " + quoted(path) + " - 2>/dev/null");
+  // <word xMin="54.000043" yMin="56.032371" xMax="98.724079" yMax="67.252380">Morrow</word>
+  const std::string tail = ">" + word + "</word>";
+  const std::size_t end = html.find(tail);
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t at = html.rfind("xMin=\"", end);
+  if (at == std::string::npos) return std::nullopt;
+  return std::strtod(html.c_str() + at + 6, nullptr);
+}
+
 raster::Rect ink_bounds(const raster::Bitmap& page, raster::Rect region) {
   raster::Rect r{region.right, region.bottom, region.left, region.top};
   for (int y = std::max(0, region.top); y < std::min(page.height(), region.bottom); ++y) {
