@@ -1,6 +1,6 @@
 // Printing from the window's menu through GTK's print dialog: to the private print server's
-// PDF printer (cups-pdf, the default) and through "Print to File". Needs scripts/with-cups,
-// which sets VESK_PDF_DIR to where that printer writes.
+// PDF printer (cups-pdf with its stock settings, Ghostscript included; the default) and through
+// "Print to File". Needs scripts/with-cups, which sets VESK_PDF_DIR to where that printer writes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -109,8 +109,8 @@ class PrintFromMenu : public ::testing::Test {
   }
 
   // The picture `inches` wide, its top-left corner expected at (left, top) inches from the
-  // page's corner: found there within one device pixel, 4:3, and showing the window's pixels.
-  void expect_picture(const std::string& pdf, double inches, double left, double top) {
+  // page's corner: found there within `slack` device pixels, 4:3, and showing the window's pixels.
+  void expect_picture(const std::string& pdf, double inches, double left, double top, int slack) {
     const double dpi = kRenderDpi * 2 / inches;  // 4 device pixels a window pixel
     const int x = static_cast<int>(left * dpi);
     const int y = static_cast<int>(top * dpi);
@@ -121,11 +121,8 @@ class PrintFromMenu : public ::testing::Test {
         pdf, dpi, {x - border, y - border, x + width + border, y + height + border});
     ASSERT_TRUE(printed);
     const raster::Rect ink = test::ink_bounds(*printed, printed->bounds());
-    // Within a few device pixels (1/300 inch): the print server fits the page to its own paper
-    // size, which may differ by a fraction of a point (A4 is 595 points wide for the PDF
-    // printer, 595.28 for GTK), and moves it by half that difference.
-    EXPECT_NEAR(ink.left, border, 4);
-    EXPECT_NEAR(ink.top, border, 4);
+    EXPECT_NEAR(ink.left, border, slack);
+    EXPECT_NEAR(ink.top, border, slack);
     EXPECT_NEAR(ink.width(), width, 1) << "printed " << ink.width() << " device pixels wide";
     EXPECT_NEAR(ink.height(), height, 1) << "printed " << ink.height() << " device pixels high";
     // The middle of each 4 x 4 block is the window pixel, scaled nearest-neighbour.
@@ -158,10 +155,17 @@ TEST_F(PrintFromMenu, TwoInchesWideReachesTheDefaultPdfPrinter) {
   const auto pdf = next_printed(before);
   ASSERT_TRUE(pdf) << "no job arrived in " << printer_dir_;
   EXPECT_NE(pdf->find("Windows_Vesk"), std::string::npos) << *pdf;
+  // Through the stock print chain the title stays text and the picture one image of the
+  // window's own size, not a bitmap of the whole page.
   EXPECT_NE(test::pdf_text(*pdf).find("Morrow"), std::string::npos);
+  const auto images = test::pdf_images(*pdf);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].width, 640);
+  EXPECT_EQ(images[0].height, 480);
   // The PDF printer's printable area is the whole page: the picture is 0.75 inch from its left
-  // edge and 0.25 inch below the title line, which is 0.75 inch down.
-  expect_picture(*pdf, 2.0, 0.75, 1.0);
+  // edge and 0.25 inch below the title line, which is 0.75 inch down; the page is sent unscaled,
+  // so it is there to the device pixel.
+  expect_picture(*pdf, 2.0, 0.75, 1.0, 1);
 }
 
 // Cancel prints nothing, and the program draws while the dialog is open; then a second dialog
@@ -187,7 +191,7 @@ TEST_F(PrintFromMenu, CancelThenPrintToFileTwice) {
   EXPECT_NE(test::pdf_text(file).find("Morrow"), std::string::npos);
   picture_ = saved_page(scribe_, dir_, 0, "drawn-meanwhile.bmp");
   // GTK's default page setup has margins of a quarter inch.
-  expect_picture(file, 7.0, 0.25 + 0.75, 0.25 + 1.0);
+  expect_picture(file, 7.0, 0.25 + 0.75, 0.25 + 1.0, 1);
 
   // The second dialog starts on "Print to File": Print writes the file again.
   std::filesystem::remove(file);
@@ -196,7 +200,7 @@ TEST_F(PrintFromMenu, CancelThenPrintToFileTwice) {
   ASSERT_TRUE(xdotool({"key", "Return"}));
   ASSERT_TRUE(eventually([&] { return !test::pdf_text(file).empty(); }, kJobPatience))
       << "the second dialog did not start from Print to File";
-  expect_picture(file, 4.5, 0.25 + 0.75, 0.25 + 1.0);
+  expect_picture(file, 4.5, 0.25 + 0.75, 0.25 + 1.0, 1);
   // Neither the cancelled dialog nor the prints to a file sent a job to the printer.
   EXPECT_EQ(printed_files(), before);
 }
