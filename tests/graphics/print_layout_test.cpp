@@ -89,6 +89,10 @@ TEST(PrintLayout, RefusesWhatHasNoPlaceOnAPage) {
   EXPECT_FALSE(layout_print(600, 600, 2.0, inf, 0.75, 640, 480, true));
   EXPECT_FALSE(layout_print(600, 600, 2.0, 0.75, 1e10, 640, 480, true));
   EXPECT_FALSE(layout_print(600, 600, 1e9, 0.75, 0.75, 640, 480, true));
+  // A width of no inches or fewer: a picture with no place, even where it truncates to 0 pixels.
+  EXPECT_FALSE(layout_print(600, 600, 0.0, 0.75, 0.75, 640, 480, true));
+  EXPECT_FALSE(layout_print(600, 600, -4.0, 0.75, 0.75, 640, 480, true));
+  EXPECT_FALSE(layout_print(600, 600, -inf, 0.75, 0.75, 640, 480, true));
   EXPECT_FALSE(layout_print(600, 600, 2.0, 0.75, 0.75, 0, 480, true));
   // The largest position that still is an int is kept.
   const auto far = layout_print(1, 1, 2.0, 2147483647.0, 0.75, 640, 480, false);
