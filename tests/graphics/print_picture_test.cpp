@@ -362,6 +362,8 @@ TEST_F(PrintPictureTest, WidthThatIsNotPositiveAndFinitePrintsNothing) {
   for (const double width : {0.0, -0.0, -4.0, -1e-9, nan, -nan, inf, -inf}) {
     SCOPED_TRACE(width);
     EXPECT_FALSE(print_whole(nullptr, width));
+    EXPECT_STREQ(get_error_text(),
+                 "print_picture: The picture's width must be a positive number of inches.");
     EXPECT_FALSE(std::filesystem::exists(answer.name));
     const PrintOutcome outcome =
         print_window_picture(nullptr, width, 0.75, 0.75, 0, 0, INT_MAX, INT_MAX, false, nullptr);
@@ -387,11 +389,14 @@ TEST_F(PrintPictureTest, SilentPrintServerFailsWithTheReason) {
 
   // The printing system reads where its server is once per thread: ask from a fresh one.
   const auto started = std::chrono::steady_clock::now();
-  std::future<bool> printed = std::async(std::launch::async, [window] {
-    return print_picture(nullptr, 2.0, 0.75, 0.75, 0, 0, INT_MAX, INT_MAX, false, window);
+  std::future<std::pair<bool, std::string>> printed = std::async(std::launch::async, [window] {
+    const bool ok = print_picture(nullptr, 2.0, 0.75, 0.75, 0, 0, INT_MAX, INT_MAX, false, window);
+    return std::pair<bool, std::string>(ok, get_error_text());
   });
   ASSERT_EQ(printed.wait_for(60s), std::future_status::ready) << "print_picture did not return";
-  EXPECT_FALSE(printed.get());
+  const auto [ok, error] = printed.get();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, "print_picture: The print server " + socket + " does not answer.");
   std::cout << "a silent print server failed print_picture after "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
             << " s" << std::endl;
