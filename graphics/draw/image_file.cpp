@@ -33,7 +33,7 @@ extern "C" bool load_image(const char* file_name, int left, int top) {
   images::RgbaImage image;
   std::string error;
   if (!images::decode_image(file_name, &window_size_fits, image, error)) {
-    record_reason(error);
+    record_reason("load_image: " + error);
     return false;
   }
   PageLock lock(*record);
@@ -50,7 +50,7 @@ extern "C" bool image_file_size(const char* file_name, int* width, int* height) 
   std::string error;
   const bool read = file_name != nullptr && images::read_image_size(file_name, size, error);
   if (file_name == nullptr) error = "image_file_size: no file name was given";
-  if (!read) record_reason(error);
+  if (!read) record_reason("image_file_size: " + error);
   if (width != nullptr) *width = size.width;
   if (height != nullptr) *height = size.height;
   return read;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 namespace vesk::images {
@@ -27,10 +28,6 @@ struct ErrorFree {
   void operator()(GError* e) const { g_error_free(e); }
 };
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
-
-std::string quoted(const char* path) {
-  return std::string("\"") + path + "\"";
-}
 
 class File {
  public:
@@ -60,7 +57,7 @@ bool open_file(const char* path, File& file, std::string& error) {
   else if (!S_ISREG(st.st_mode))
     err = EINVAL;
   if (err == 0) return true;
-  error = quoted(path) + ": " +
+  error = std::string(path) + ": " +
           (err == EINVAL ? std::string("not a regular file") : std::string(std::strerror(err)));
   return false;
 }
@@ -71,7 +68,7 @@ bool probe(const char* path, std::string& format_name, ImageSize& size, std::str
   int height = 0;
   GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path, &width, &height);
   if (format == nullptr) {
-    error = quoted(path) + ": not a BMP, PNG, JPEG or GIF picture, or its header is damaged";
+    error = std::string(path) + ": not a BMP, PNG, JPEG or GIF picture, or its header is damaged";
     return false;
   }
   const std::unique_ptr<gchar, GFree> name(gdk_pixbuf_format_get_name(format));
@@ -79,12 +76,12 @@ bool probe(const char* path, std::string& format_name, ImageSize& size, std::str
   bool known = false;
   for (std::string_view f : kFormats) known = known || f == format_name;
   if (!known) {
-    error = quoted(path) + ": pictures in " + format_name +
+    error = std::string(path) + ": pictures in " + format_name +
             " format are not read (only BMP, PNG, JPEG and GIF)";
     return false;
   }
   if (width < 1 || height < 1) {
-    error = quoted(path) + ": the header declares no pixels";
+    error = std::string(path) + ": the header declares no pixels";
     return false;
   }
   size = {width, height};
@@ -164,9 +161,17 @@ struct LoaderRelease {
 };
 using LoaderPtr = std::unique_ptr<GdkPixbufLoader, LoaderRelease>;
 
+// The decoder's message, and frees it.
+std::string message_of(GError* error) {
+  if (error == nullptr) return "the picture could not be decoded";
+  return ErrorPtr(error)->message;
+}
+
+constexpr std::string_view kChanged = "the picture changed while it was read";
+
 std::string too_large(const char* path, ImageSize size) {
-  return quoted(path) + ": a picture of " + std::to_string(size.width) + " x " +
-         std::to_string(size.height) + " pixels is too large";
+  return std::string(path) + ": a picture of " + std::to_string(size.width) + " x " +
+         std::to_string(size.height) + " pixels is larger than a window can be";
 }
 
 void copy_pixels(const GdkPixbuf* pixbuf, RgbaImage& image) {
@@ -209,12 +214,13 @@ bool decode_image(const char* path, SizeCheck fits, RgbaImage& image, std::strin
     error = too_large(path, size);
     return false;
   }
+  const auto fail = [&](std::string_view reason) {
+    error = std::string(path) + ": " + std::string(reason);
+    return false;
+  };
   GError* raw_error = nullptr;
   LoaderPtr loader(gdk_pixbuf_loader_new_with_type(format.c_str(), &raw_error));
-  if (!loader) {
-    error = quoted(path) + ": " + ErrorPtr(raw_error)->message;
-    return false;
-  }
+  if (!loader) return fail(message_of(raw_error));
   Decoding decoding(format, size, fits);
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(&Decoding::on_size_prepared),
                    &decoding);
@@ -224,48 +230,32 @@ bool decode_image(const char* path, SizeCheck fits, RgbaImage& image, std::strin
   for (;;) {
     const ssize_t got = ::read(file.fd(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = quoted(path) + ": " + std::strerror(errno);
-      return false;
-    }
+    if (got < 0) return fail(std::strerror(errno));
     if (got == 0) break;
     decoding.saw(buffer.data(), static_cast<std::size_t>(got));
     const bool written =
         gdk_pixbuf_loader_write(loader.get(), buffer.data(), static_cast<gsize>(got), &raw_error);
-    if (decoding.refused()) {
-      if (raw_error) g_error_free(raw_error);
-      error = too_large(path, size);
-      return false;
-    }
-    if (!written) {
-      error = quoted(path) + ": " + ErrorPtr(raw_error)->message;
-      return false;
-    }
+    const std::string reason = message_of(raw_error);
+    if (decoding.refused()) return fail(kChanged);
+    if (!written) return fail(reason);
   }
   GdkPixbufLoader* open_loader = loader.release();
   const bool closed = gdk_pixbuf_loader_close(open_loader, &raw_error);
   // The loader owns the picture; it is kept until the pixels are copied.
   const std::unique_ptr<GdkPixbufLoader, Unref> done(open_loader);
-  if (decoding.refused()) {
-    if (raw_error) g_error_free(raw_error);
-    error = too_large(path, size);
-    return false;
-  }
-  if (!closed) {
-    error = quoted(path) + ": " + ErrorPtr(raw_error)->message;
-    return false;
-  }
-  if (!decoding.complete()) {
-    error = quoted(path) + ": the file ends before the picture does";
-    return false;
-  }
+  const std::string reason = message_of(raw_error);
+  if (decoding.refused()) return fail(kChanged);
+  if (!closed) return fail(reason);
+  if (!decoding.complete()) return fail("the file ends before the picture does");
   const GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(open_loader);
   if (pixbuf == nullptr || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
-      gdk_pixbuf_get_width(pixbuf) != size.width || gdk_pixbuf_get_height(pixbuf) != size.height) {
-    error = quoted(path) + ": the picture could not be decoded";
-    return false;
+      gdk_pixbuf_get_width(pixbuf) != size.width || gdk_pixbuf_get_height(pixbuf) != size.height)
+    return fail("the picture could not be decoded");
+  try {
+    copy_pixels(pixbuf, image);
+  } catch (const std::bad_alloc&) {
+    return fail(std::strerror(ENOMEM));
   }
-  copy_pixels(pixbuf, image);
   return true;
 }
 

@@ -160,6 +160,12 @@ TEST_F(ImageFileTest, EveryFormatAndDepthDrawsItsExactPixels) {
       {"4-bit BMP", indexed(4, 4), from_palette(4)},
       {"8-bit BMP", indexed(8, 4), from_palette(4)},
       {"8-bit top-down BMP", indexed(8, 4, true), from_palette(4)},
+      {"8-bit run-length BMP",
+       [](const std::string& path) {
+         write_file(path, bmp_rle8_bytes({8, kWidth, kHeight, kPalette,
+                                          [](int x, int y) { return pattern(x, y, 4); }}));
+       },
+       from_palette(4)},
       {"16-bit 5-5-5 BMP",
        bmp({16, kWidth, kHeight, {}, [&](int x, int y) { return to_555(pure(x, y)); }}), pure},
       {"16-bit 5-6-5 BMP",

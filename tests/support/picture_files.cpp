@@ -32,7 +32,47 @@ class BitWriter {
   int used_ = 0;
 };
 
+// The header, masks and palette of the spec before the pixel bytes given.
+std::string bmp_file(const BmpSpec& spec, std::uint32_t compression, const std::string& pixels) {
+  std::string extra;
+  if (spec.masks_565) {
+    put32(extra, 0xF800);
+    put32(extra, 0x07E0);
+    put32(extra, 0x001F);
+  }
+  for (std::uint32_t c : spec.palette) put32(extra, c);  // blue, green, red, 0
+  const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(extra.size());
+  std::string out = "BM";
+  put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
+  put32(out, 0);
+  put32(out, offset);
+  put32(out, 40);
+  put32(out, static_cast<std::uint32_t>(spec.width));
+  put32(out, static_cast<std::uint32_t>(spec.top_down ? -spec.height : spec.height));
+  put16(out, 1);
+  put16(out, static_cast<unsigned>(spec.bits));
+  put32(out, compression);
+  put32(out, static_cast<std::uint32_t>(pixels.size()));
+  put32(out, 2835);
+  put32(out, 2835);
+  put32(out, static_cast<std::uint32_t>(spec.palette.size()));
+  put32(out, 0);
+  return out + extra + pixels;
+}
+
 }  // namespace
+
+std::string bmp_rle8_bytes(const BmpSpec& spec) {
+  std::string pixels;
+  for (int y = spec.height - 1; y >= 0; --y) {
+    for (int x = 0; x < spec.width; ++x) {
+      pixels += '\x01';
+      pixels += static_cast<char>(spec.value(x, y));
+    }
+    pixels += y == 0 ? std::string("\0\x01", 2) : std::string("\0\0", 2);  // end of bitmap, of row
+  }
+  return bmp_file(spec, 1, pixels);
+}
 
 std::string bmp_bytes(const BmpSpec& spec) {
   const int row_bytes = (spec.width * spec.bits + 31) / 32 * 4;
@@ -53,30 +93,7 @@ std::string bmp_bytes(const BmpSpec& spec) {
     }
     pixels += row;
   }
-  std::string extra;
-  if (spec.masks_565) {
-    put32(extra, 0xF800);
-    put32(extra, 0x07E0);
-    put32(extra, 0x001F);
-  }
-  for (std::uint32_t c : spec.palette) put32(extra, c);  // blue, green, red, 0
-  const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(extra.size());
-  std::string out = "BM";
-  put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
-  put32(out, 0);
-  put32(out, offset);
-  put32(out, 40);
-  put32(out, static_cast<std::uint32_t>(spec.width));
-  put32(out, static_cast<std::uint32_t>(spec.top_down ? -spec.height : spec.height));
-  put16(out, 1);
-  put16(out, static_cast<unsigned>(spec.bits));
-  put32(out, spec.masks_565 ? 3 : 0);
-  put32(out, static_cast<std::uint32_t>(pixels.size()));
-  put32(out, 2835);
-  put32(out, 2835);
-  put32(out, static_cast<std::uint32_t>(spec.palette.size()));
-  put32(out, 0);
-  return out + extra + pixels;
+  return bmp_file(spec, spec.masks_565 ? 3 : 0, pixels);
 }
 
 std::string gif_bytes(int width, int height, const std::vector<std::uint32_t>& palette,

@@ -22,6 +22,8 @@ struct BmpSpec {
   bool masks_565 = false;
 };
 std::string bmp_bytes(const BmpSpec& spec);
+// The same picture of bits 8 as a run-length encoded BMP: each pixel a run of one, rows bottom-up.
+std::string bmp_rle8_bytes(const BmpSpec& spec);
 
 // A GIF of width x height with a four-colour table (0x00RRGGBB); each frame is the full picture
 // as indices, rows top to bottom. `transparent`: the index drawn as transparent, or -1.
