@@ -38,6 +38,7 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   int fd() const { return fd_; }
+  std::uint64_t size = 0;  // once open_file has checked it
 
  private:
   int fd_;
@@ -56,14 +57,42 @@ bool open_file(const char* path, File& file, std::string& error) {
     err = EISDIR;
   else if (!S_ISREG(st.st_mode))
     err = EINVAL;
-  if (err == 0) return true;
+  if (err == 0) {
+    file.size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+  }
   error = std::string(path) + ": " +
           (err == EINVAL ? std::string("not a regular file") : std::string(std::strerror(err)));
   return false;
 }
 
+// The BMP loader makes room for what the header's fields say before it reads it: a file of a
+// few bytes saying its header is 2 GB long, or its colour table 4 billion entries, would have it
+// ask for that much memory. Such a BMP is refused here: the largest header is 124 bytes, a
+// colour table has at most 256 entries, and both, like the pixels, start within the file.
+bool bmp_header_fits(const File& file) {
+  std::array<std::uint8_t, 50> head{};
+  const ssize_t got = ::pread(file.fd(), head.data(), head.size(), 0);
+  if (got < 18 || head[0] != 'B' || head[1] != 'M') return true;
+  const auto le32 = [&](std::size_t at) {
+    return std::uint32_t{head[at]} | std::uint32_t{head[at + 1]} << 8 |
+           std::uint32_t{head[at + 2]} << 16 | std::uint32_t{head[at + 3]} << 24;
+  };
+  const std::uint64_t header_size = le32(14);
+  if (header_size < 12 || header_size > 124 || 14 + header_size > file.size) return false;
+  if (le32(10) > file.size) return false;
+  if (header_size < 40) return true;  // the oldest header has no count of colours
+  const std::uint64_t colours = le32(46);
+  return colours <= 256 && 14 + header_size + 4 * colours <= file.size;
+}
+
 // The format and size the file's header declares, when the format is one of those read.
-bool probe(const char* path, std::string& format_name, ImageSize& size, std::string& error) {
+bool probe(const char* path, const File& file, std::string& format_name, ImageSize& size,
+           std::string& error) {
+  if (!bmp_header_fits(file)) {
+    error = std::string(path) + ": the BMP header is damaged";
+    return false;
+  }
   int width = 0;
   int height = 0;
   GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path, &width, &height);
@@ -202,14 +231,14 @@ void copy_pixels(const GdkPixbuf* pixbuf, RgbaImage& image) {
 bool read_image_size(const char* path, ImageSize& size, std::string& error) {
   File file(path);
   std::string format;
-  return open_file(path, file, error) && probe(path, format, size, error);
+  return open_file(path, file, error) && probe(path, file, format, size, error);
 }
 
 bool decode_image(const char* path, SizeCheck fits, RgbaImage& image, std::string& error) {
   File file(path);
   std::string format;
   ImageSize size;
-  if (!open_file(path, file, error) || !probe(path, format, size, error)) return false;
+  if (!open_file(path, file, error) || !probe(path, file, format, size, error)) return false;
   if (!fits(size.width, size.height)) {
     error = too_large(path, size);
     return false;

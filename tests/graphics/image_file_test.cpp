@@ -376,6 +376,11 @@ TEST_F(ImageFileTest, FilesThatCannotBeReadDrawNothing) {
   wide_bmp[18] = '\x40';  // 40000 pixels wide (0x9C40): wider than any window
   wide_bmp[19] = '\x9C';
   wide_bmp[20] = '\0';
+  // BMP headers whose fields would have the decoder ask for gigabytes before reading on.
+  std::string long_header = bmp;
+  long_header[17] = '\x7F';  // a header of 2 GB
+  std::string many_colours = bmp_bytes({8, 30, 20, kPalette, [](int, int) { return 1u; }});
+  many_colours[49] = '\x7F';  // 2 billion colours in the table
   const std::string tiff_path = temp_path("picture.tiff");
   save_pixbuf(make_pixbuf(30, 20, smooth), tiff_path, "tiff");
   const std::string xpm =
@@ -398,6 +403,8 @@ TEST_F(ImageFileTest, FilesThatCannotBeReadDrawNothing) {
       {"not a picture", std::string(300, 'x'), false},
       {"huge PNG", huge_png, true},
       {"BMP wider than a window", wide_bmp, true},
+      {"BMP header of 2 GB", long_header, false},
+      {"BMP colour table of 2 billion entries", many_colours, false},
       {"TIFF", file_bytes(tiff_path), false},
       {"XPM", xpm, false},
   };
