@@ -4,6 +4,7 @@
 
 #include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
 #include "platform/images/image_file.h"
@@ -11,20 +12,10 @@
 
 using namespace vesk;
 
-namespace {
-
-// Keeps why the last call failed, for get_error_text.
-void record_reason(const std::string& text) {
-  (void)text;
-}
-
-}  // namespace
-
 extern "C" bool load_image(const char* file_name, int left, int top) {
   WindowRecord* record = lookup_window(nullptr);
   if (file_name == nullptr) {
-    refuse(*record);
-    record_reason("load_image: no file name was given");
+    refuse(*record, "load_image: file_name is null");
     return false;
   }
   // Decoded whole, and before the page is locked: a file that fails leaves the page untouched,
@@ -33,7 +24,7 @@ extern "C" bool load_image(const char* file_name, int left, int top) {
   images::RgbaImage image;
   std::string error;
   if (!images::decode_image(file_name, &window_size_fits, image, error)) {
-    record_reason("load_image: " + error);
+    set_error_text("load_image: " + error);
     return false;
   }
   PageLock lock(*record);
@@ -49,8 +40,8 @@ extern "C" bool image_file_size(const char* file_name, int* width, int* height) 
   images::ImageSize size;
   std::string error;
   const bool read = file_name != nullptr && images::read_image_size(file_name, size, error);
-  if (file_name == nullptr) error = "image_file_size: no file name was given";
-  if (!read) record_reason("image_file_size: " + error);
+  if (file_name == nullptr) error = "file_name is null";
+  if (!read) set_error_text("image_file_size: " + error);
   if (width != nullptr) *width = size.width;
   if (height != nullptr) *height = size.height;
   return read;

@@ -250,9 +250,10 @@ VESK_API void put_image(int left, int top, const void* buffer, int operation);
  * Pixels with alpha are blended over what the page holds: each channel becomes
  * (picture * alpha + page * (255 - alpha)) / 255, rounded. The file is decoded whole before
  * anything is drawn. A picture larger than open_graph_window allows for a window is refused
- * before it is decoded. False, with nothing drawn and the reason in get_error_text, for a
- * missing, unreadable, truncated or corrupt file, another format or a picture too large; a
- * null file_name is refused as well (last error -11). */
+ * before it is decoded. False, with nothing drawn, for a missing, unreadable, truncated or
+ * corrupt file, another format or a picture too large: get_error_text names the file and says
+ * why ("load_image: sky.png: No such file or directory"). A null file_name is refused (last error
+ * -11). */
 VESK_API bool load_image(const char* file_name, int left, int top);
 /* The width and height in pixels of the picture in the file, read from its header alone. False
  * as load_image is (0 and 0 are stored then). Either pointer may be null. Needs no window. */

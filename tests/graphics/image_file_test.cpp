@@ -391,22 +391,28 @@ TEST_F(ImageFileTest, FilesThatCannotBeReadDrawNothing) {
     std::string name;
     std::string bytes;
     bool size_readable;  // whether image_file_size still finds the header's size
+    std::string reason;  // what get_error_text says after the file's name; "": the decoder's text
   };
+  const std::string damaged = "not a BMP, PNG, JPEG or GIF picture, or its header is damaged";
+  const std::string early = "the file ends before the picture does";
   const Case cases[] = {
-      {"empty file", "", false},
-      {"truncated PNG", png_bytes.substr(0, png_bytes.size() - 30), true},
-      {"truncated BMP", bmp.substr(0, bmp.size() - 40), true},
-      {"truncated GIF", gif.substr(0, gif.size() - 20), true},
-      {"truncated JPEG", jpeg.substr(0, jpeg.size() / 2), true},
-      {"header cut short", png_bytes.substr(0, 20), false},
-      {"corrupt PNG", corrupt_png, true},
-      {"not a picture", std::string(300, 'x'), false},
-      {"huge PNG", huge_png, true},
-      {"BMP wider than a window", wide_bmp, true},
-      {"BMP header of 2 GB", long_header, false},
-      {"BMP colour table of 2 billion entries", many_colours, false},
-      {"TIFF", file_bytes(tiff_path), false},
-      {"XPM", xpm, false},
+      {"empty file", "", false, damaged},
+      {"truncated PNG", png_bytes.substr(0, png_bytes.size() - 30), true, early},
+      {"truncated BMP", bmp.substr(0, bmp.size() - 40), true, early},
+      {"truncated GIF", gif.substr(0, gif.size() - 20), true, ""},
+      {"truncated JPEG", jpeg.substr(0, jpeg.size() / 2), true, early},
+      {"header cut short", png_bytes.substr(0, 20), false, damaged},
+      {"corrupt PNG", corrupt_png, true, ""},
+      {"not a picture", std::string(300, 'x'), false, damaged},
+      {"huge PNG", huge_png, true,
+       "a picture of 30000 x 30000 pixels is larger than a window can be"},
+      {"BMP wider than a window", wide_bmp, true,
+       "a picture of 40000 x 20 pixels is larger than a window can be"},
+      {"BMP header of 2 GB", long_header, false, "the BMP header is damaged"},
+      {"BMP colour table of 2 billion entries", many_colours, false, "the BMP header is damaged"},
+      {"TIFF", file_bytes(tiff_path), false,
+       "pictures in tiff format are not read (only BMP, PNG, JPEG and GIF)"},
+      {"XPM", xpm, false, "pictures in xpm format are not read (only BMP, PNG, JPEG and GIF)"},
   };
   open_ground();
   for (const Case& c : cases) {
@@ -419,14 +425,30 @@ TEST_F(ImageFileTest, FilesThatCannotBeReadDrawNothing) {
     wait_painted();
     WindowThreadHold hold;
     EXPECT_FALSE(load_image(path.c_str(), 0, 0));
+    const std::string said = get_error_text();
+    const std::string prefix = "load_image: " + path + ": ";
+    EXPECT_EQ(said.substr(0, prefix.size()), prefix);
+    if (!c.reason.empty())
+      EXPECT_EQ(said.substr(std::min(said.size(), prefix.size())), c.reason);
+    else
+      EXPECT_GT(said.size(), prefix.size()) << said;
     EXPECT_TRUE(region().empty());
     EXPECT_TRUE(holds({0, 0, 0, 0}, smooth));
   }
   wait_painted();
-  for (const std::string& missing : {temp_path("missing.png"), temp_path("")}) {
+  const struct {
+    std::string path;
+    std::string reason;
+  } unreadable[] = {{temp_path("missing.png"), "No such file or directory"},
+                    {temp_path(""), "Is a directory"},
+                    {"/dev/null", "not a regular file"}};
+  for (const auto& [path, reason] : unreadable) {
+    SCOPED_TRACE(path);
     WindowThreadHold hold;
-    EXPECT_FALSE(load_image(missing.c_str(), 0, 0)) << missing;
-    EXPECT_FALSE(image_file_size(missing.c_str(), nullptr, nullptr)) << missing;
+    EXPECT_FALSE(load_image(path.c_str(), 0, 0));
+    EXPECT_EQ(get_error_text(), "load_image: " + path + ": " + reason);
+    EXPECT_FALSE(image_file_size(path.c_str(), nullptr, nullptr));
+    EXPECT_EQ(get_error_text(), "image_file_size: " + path + ": " + reason);
     EXPECT_TRUE(holds({0, 0, 0, 0}, smooth));
   }
 }
@@ -440,11 +462,13 @@ TEST_F(ImageFileTest, NullArguments) {
   EXPECT_EQ(width, 3);
   int height = 7, unset = 7;
   EXPECT_FALSE(image_file_size(nullptr, &unset, &height));
+  EXPECT_STREQ(get_error_text(), "image_file_size: file_name is null");
   EXPECT_EQ(unset, 0);
   EXPECT_EQ(height, 0);
   open_ground();
   EXPECT_FALSE(load_image(nullptr, 0, 0));
-  EXPECT_EQ(current().last_error, -11);
+  EXPECT_EQ(get_last_error(), -11);
+  EXPECT_STREQ(get_error_text(), "load_image: file_name is null");
   EXPECT_TRUE(holds({0, 0, 0, 0}, smooth));
 }
 
