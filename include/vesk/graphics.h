@@ -244,7 +244,10 @@ VESK_API void put_image(int left, int top, const void* buffer, int operation);
 /* ---- Pictures from files ---------------------------------------------------------------------
  * BMP (every depth, so every file save_image writes), PNG, JPEG and the first frame of a GIF.
  * Other formats are refused even where the machine could read them, so that a program reads the
- * same files on every machine. A file name is passed to the system as its bytes. */
+ * same files on every machine. A file name is passed to the system as its bytes; only regular
+ * files are read (no pipes or devices). Pictures are drawn as stored: a JPEG's orientation tag
+ * is not applied. A file that ends early is refused even where the data left would decode into
+ * a whole picture (a PNG without its end chunk, a JPEG without its end marker). */
 /* Draws the picture in the file with its top-left corner at (left, top), logical, on the
  * drawing page, cut to the window and to a clipping viewport as put_image with COPY_PUT is.
  * Pixels with alpha are blended over what the page holds: each channel becomes
@@ -255,8 +258,10 @@ VESK_API void put_image(int left, int top, const void* buffer, int operation);
  * why ("load_image: sky.png: No such file or directory"). A null file_name is refused (last error
  * -11). */
 VESK_API bool load_image(const char* file_name, int left, int top);
-/* The width and height in pixels of the picture in the file, read from its header alone. False
- * as load_image is (0 and 0 are stored then). Either pointer may be null. Needs no window. */
+/* The width and height in pixels of the picture in the file, read from its header alone, also
+ * when load_image would refuse it as too large. False, with 0 and 0 stored and the reason in
+ * get_error_text, for a file that is missing or unreadable, not in one of the four formats, or
+ * whose header is damaged. Either pointer may be null. Needs no window. */
 VESK_API bool image_file_size(const char* file_name, int* width, int* height);
 
 /* Saves the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
