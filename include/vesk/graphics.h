@@ -60,11 +60,11 @@ typedef struct VeskWindow* WindowHandle;
 /* ---- Opening and closing windows ------------------------------------------------------------
  * Every call of this header acts on the current window and needs one, except open_graph_window,
  * close_graph_window, get_current_window, select_window, get_ticks_ms, delay_ms, wait_frame,
- * get_last_error (0 without a current window), get_error_text and is_headless, and save_image
- * and print_picture when given a window handle. Without one (none was opened, or the current
- * window was closed) the call shows "Drawing operation was attempted when there was no current
- * window." (an error box when a display is open, and stderr) and ends the process with a
- * non-zero status: it never returns. */
+ * get_last_error (0 without a current window), get_error_text, is_headless and image_file_size,
+ * and save_image and print_picture when given a window handle. Without one (none was opened, or
+ * the current window was closed) the call shows "Drawing operation was attempted when there was
+ * no current window." (an error box when a display is open, and stderr) and ends the process
+ * with a non-zero status: it never returns. */
 
 /* Opens a window with a client area of width x height pixels, its outer top-left corner at
  * (left, top) on the screen, or in memory only (see is_headless). An empty title gives a window
@@ -240,6 +240,29 @@ VESK_API void get_image(int left, int top, int right, int bottom, void* buffer);
 /* Puts an image with its top-left corner at (left, top): COPY_PUT copies, XOR_PUT, OR_PUT and
  * AND_PUT combine bitwise with the page, NOT_PUT copies the inverted image. */
 VESK_API void put_image(int left, int top, const void* buffer, int operation);
+
+/* ---- Pictures from files ---------------------------------------------------------------------
+ * BMP (every depth, so every file save_image writes), PNG, JPEG and the first frame of a GIF.
+ * Other formats are refused even where the machine could read them, so that a program reads the
+ * same files on every machine. A file name is passed to the system as its bytes; only regular
+ * files are read (no pipes or devices). Pictures are drawn as stored: a JPEG's orientation tag
+ * is not applied. A file that ends early is refused even where the data left would decode into
+ * a whole picture (a PNG without its end chunk, a JPEG without its end marker). */
+/* Draws the picture in the file with its top-left corner at (left, top), logical, on the
+ * drawing page, cut to the window and to a clipping viewport as put_image with COPY_PUT is.
+ * Pixels with alpha are blended over what the page holds: each channel becomes
+ * (picture * alpha + page * (255 - alpha)) / 255, rounded. The file is decoded whole before
+ * anything is drawn. A picture larger than open_graph_window allows for a window is refused
+ * before it is decoded. False, with nothing drawn, for a missing, unreadable, truncated or
+ * corrupt file, another format or a picture too large: get_error_text names the file and says
+ * why ("load_image: sky.png: No such file or directory"). A null file_name is refused (last error
+ * -11). */
+VESK_API bool load_image(const char* file_name, int left, int top);
+/* The width and height in pixels of the picture in the file, read from its header alone, also
+ * when load_image would refuse it as too large. False, with 0 and 0 stored and the reason in
+ * get_error_text, for a file that is missing or unreadable, not in one of the four formats, or
+ * whose header is damaged. Either pointer may be null. Needs no window. */
+VESK_API bool image_file_size(const char* file_name, int* width, int* height);
 
 /* Saves the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
  * to the window, of the shown page (or of the drawing page) as a 24-bit BMP file. The corners

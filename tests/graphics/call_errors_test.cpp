@@ -64,6 +64,7 @@ std::vector<Refusal> refusals() {
        [] { put_image(0, 0, negative_image, COPY_PUT); }},
       {"put_image: image of 2147483647 x 2147483647 pixels is too large",
        [] { put_image(0, 0, tall_image, COPY_PUT); }},
+      {"load_image: file_name is null", [] { load_image(nullptr, 0, 0); }},
       {"read_click: kind 10 is not 0 to 9", [] { read_click(10, nullptr, nullptr); }},
       {"keep_clicks: kind -1 is not 0 to 9", [] { keep_clicks(-1, true); }},
       {"set_click_handler: kind 12 is not 0 to 9", [] { set_click_handler(12, ignore_click); }},
