@@ -187,7 +187,7 @@ HeadlessBackend* headless_backend() {
 }
 
 HeadlessBackend* use_headless_backend() {
-  install_backend(std::make_unique<HeadlessBackend>());
+  install_backend(std::make_unique<HeadlessBackend>(true));
   return headless_backend();
 }
 
