@@ -325,9 +325,11 @@ VESK_API bool read_click(int kind, int* x, int* y);
  * (the default): a new position replaces those queued, so the queue holds only the latest. */
 VESK_API void keep_clicks(int kind, bool keep);
 /* Calls handler(x, y) for every new position of that kind, once it is queued and stored as the
- * mouse position; null removes the handler. The handler runs on the window's own thread while
- * that window's messages wait: keep it short, and never call the drawing operations (or any
- * other call of this header) from it. To draw in answer to a click, poll read_click from the
+ * mouse position (and its event is in the event stream); null removes the handler. The handler
+ * runs on the window's own thread while that window's messages wait: keep it short, and never
+ * call the drawing operations from it. The input calls may be used there: read_key and
+ * read_event never wait on that thread for input of its own window (they take what is queued,
+ * or give up at once). To draw in answer to a click, poll read_click or read_event from the
  * program instead. A handler just removed may still be finishing a call it had begun. */
 VESK_API void set_click_handler(int kind, void (*handler)(int x, int y));
 /* Where the last mouse event of any kind was, in client pixels; (0, 0) before the first one and
