@@ -3,21 +3,16 @@
 #include <memory>
 #include <mutex>
 
+#include "graphics/draw/arguments.h"
 #include "graphics/input/input_waits.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
-
-namespace {
-
-constexpr std::int32_t kBadArgument = -11;
-
-}  // namespace
 
 extern "C" bool read_event(VeskEvent* event, int timeout_ms) {
   using namespace vesk;
   WindowRecord* record = lookup_window(nullptr);
   if (event == nullptr) {
-    record->last_error = kBadArgument;
+    refuse(*record, "read_event: event is null");
     return false;
   }
   *event = VeskEvent{};
@@ -46,7 +41,7 @@ extern "C" bool key_is_down(int key) {
   using namespace vesk;
   WindowRecord* record = lookup_window(nullptr);
   if (key < 0 || key > 255) {
-    record->last_error = kBadArgument;
+    refuse(*record, "key_is_down: key %d is not 0 to 255", key);
     return false;
   }
   std::lock_guard lock(record->input_lock->mutex);

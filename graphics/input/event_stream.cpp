@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "graphics/input/event_translation.h"
-#include "graphics/input/ticks.h"
+#include "vesk/graphics.h"
 
 namespace vesk {
 
@@ -19,7 +19,7 @@ void queue_event(WindowRecord& record, Make make) {
     if (input.closed) return;
     std::optional<VeskEvent> event = make();
     if (!event) return;
-    event->time_ms = ticks_ms();
+    event->time_ms = get_ticks_ms();
     record.events.push(*event);
   }
   input.event_queued.notify_all();

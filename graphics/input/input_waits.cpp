@@ -6,7 +6,7 @@ namespace vesk {
 
 InputWait input_wait(const WindowRecord& record) {
   if (record.window_handle->owned_by_calling_thread()) return InputWait::own_thread;
-  if (!desktop::backend().input_can_arrive()) return InputWait::never_comes;
+  if (desktop::headless_without_input()) return InputWait::never_comes;
   return InputWait::allowed;
 }
 

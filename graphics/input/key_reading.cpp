@@ -2,15 +2,10 @@
 #include <memory>
 #include <mutex>
 
+#include "graphics/draw/arguments.h"
 #include "graphics/input/input_waits.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
-
-namespace {
-
-constexpr std::int32_t kWaitRefused = -11;
-
-}  // namespace
 
 extern "C" bool key_waiting(void) {
   using namespace vesk;
@@ -30,7 +25,8 @@ extern "C" int read_key(void) {
   const auto ready = [&] { return input->closed || !record->key_queue.empty(); };
   if (!ready()) {
     if (wait == InputWait::own_thread) {
-      record->last_error = kWaitRefused;
+      lock.unlock();
+      refuse(*record, "read_key: called on the window's own thread, which would queue the key");
       return -1;
     }
     if (wait == InputWait::never_comes) return -1;

@@ -146,9 +146,9 @@ VESK_API void draw_text_at(int x, int y, const char* text);
  * width below 1, an alignment outside 0..2, a negative radius or count, a null pointer, an image
  * area with reversed corners, an unknown put operation or mouse event kind) change and draw
  * nothing and set the current window's last error to -11 (see get_last_error; get_error_text
- * says which argument); calls that return a value then return 0 or false. Coordinates themselves are never refused: anything outside the window (or a
- * clipping viewport) is simply not drawn. None of these calls reads or moves the current
- * position, except where one says so. */
+ * says which argument); calls that return a value then return 0 or false. Coordinates themselves
+ * are never refused: anything outside the window (or a clipping viewport) is simply not drawn. None
+ * of these calls reads or moves the current position, except where one says so. */
 
 /* The id of the current window, or -3 when there is none. */
 VESK_API int get_current_window(void);
@@ -273,8 +273,8 @@ VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
 VESK_API bool key_waiting(void);
 /* Takes the oldest byte (0 to 255), waiting for one if none is queued; -1 once the window has
  * been closed, also when it closes while the call waits. It never waits where no key can ever
- * come: with nothing queued it returns -1 at once on a headless window (windows kept in memory
- * because no display could be opened), and -1 with the window's last error -11 when called on
+ * come: with nothing queued it returns -1 at once on a headless window (is_headless: windows kept
+ * in memory, where nothing can be typed), and -1 with the window's last error -11 when called on
  * the window's own thread (from a click handler), which is the thread that would queue the key.
  * Called from another window's handler it waits as usual. */
 VESK_API int read_key(void);
@@ -409,14 +409,14 @@ typedef struct VeskEvent {
   int wheel;        /* WHEEL: notches, positive away from the user */
   int modifiers;    /* MODIFIER_ bits held when it happened (every type) */
   int held_buttons; /* BUTTON_ bits held when it happened (every type) */
-  uint32_t time_ms; /* milliseconds of a monotonic clock when it happened (wraps after 49.7 days) */
+  uint32_t time_ms; /* get_ticks_ms() when it happened */
   int lost;         /* events dropped just before this one because the queue was full */
   int reserved[8];  /* always 0: later fields take these, so the size never changes */
 } VeskEvent;
 /* Takes the current window's oldest event into *event. timeout_ms 0 polls, > 0 waits at most
  * that long, < 0 waits until one comes. False, with *event zeroed, on time-out and when the
  * window is or becomes closed. It never waits where no event can ever come: on a headless window
- * (no display could be opened) a timeout < 0 with nothing queued returns false at once (a
+ * (is_headless) a timeout < 0 with nothing queued returns false at once (a
  * positive timeout still waits it out, so a paced loop stays paced), and on the window's own
  * thread (a click handler) every timeout acts as 0. A null event: false, last error -11.
  *

@@ -26,9 +26,6 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual const char* name() const = 0;
-  // Whether the user (or a test) can ever give a window input: false for windows kept in memory
-  // with no one to type into them, where a call waiting for input would wait for ever.
-  virtual bool input_can_arrive() const { return true; }
 
   // Owner thread of the window, from create_window. False fails the creation; the backend sets
   // last_error_text.

@@ -187,7 +187,7 @@ HeadlessBackend* headless_backend() {
 }
 
 HeadlessBackend* use_headless_backend() {
-  install_backend(std::make_unique<HeadlessBackend>(true));
+  install_backend(std::make_unique<HeadlessBackend>());
   return headless_backend();
 }
 

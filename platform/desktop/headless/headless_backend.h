@@ -17,11 +17,7 @@ namespace vesk::desktop {
 // and queue the answers that dialogs and menus will give.
 class HeadlessBackend final : public Backend {
  public:
-  // `injected_input`: a test will inject input, so waiting for it makes sense. Without it (no
-  // display could be opened) nothing can ever be typed or clicked.
-  explicit HeadlessBackend(bool injected_input = false) : injected_input_(injected_input) {}
   const char* name() const override { return "headless"; }
-  bool input_can_arrive() const override { return injected_input_; }
   bool create_window(Window& window) override;
   void show_window(Window& window) override;
   void present(Window& window, const Rect& rect) override;
@@ -47,8 +43,7 @@ class HeadlessBackend final : public Backend {
   void release_save_dialog(std::optional<std::string> answer);
   // The next open_system_menu posts WM_SYSCOMMAND with this id (nothing when none is queued).
   void queue_menu_choice(unsigned id);
-  // Posts an input message to the window's owner thread, as a real window system would (on a
-  // backend made with injected_input).
+  // Posts an input message to the window's owner thread, as a real window system would.
   void inject(Window* window, unsigned message, WParam wparam, LParam lparam);
   std::vector<std::string> message_box_texts() const;
   std::size_t move_drags() const;
@@ -64,7 +59,6 @@ class HeadlessBackend final : public Backend {
   bool visible(const Window& window) const;
 
  private:
-  const bool injected_input_;
   mutable std::mutex mutex_;
   std::deque<std::optional<std::string>> save_answers_;
   bool hold_next_ = false;
@@ -84,8 +78,8 @@ class HeadlessBackend final : public Backend {
 
 // The installed backend if it is the headless one, else null.
 HeadlessBackend* headless_backend();
-// Installs the headless backend, with injected input, if no backend is installed yet; returns
-// the headless backend or null when another one was installed first.
+// Installs the headless backend if no backend is installed yet; returns the headless backend
+// or null when another one was installed first.
 HeadlessBackend* use_headless_backend();
 
 }  // namespace vesk::desktop
