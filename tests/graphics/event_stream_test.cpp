@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <future>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -339,20 +341,21 @@ TEST_F(EventStreamTest, KeyIsDownFollowsKeyEventsAndEverythingIsUpAfterTheFocusG
   EXPECT_FALSE(key_is_down(KEYCODE_LEFT));
   EXPECT_EQ(get_modifiers(), 0);
   EXPECT_EQ(get_mouse_buttons(), 0);
-  EXPECT_EQ(current().last_error, 0);
+  EXPECT_EQ(get_last_error(), 0);
 }
 
 TEST_F(EventStreamTest, BadArgumentsAreRefusedWithLastErrorMinusEleven) {
   for (const int key : {-1, 256, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(key);
-    current().last_error = 0;
     EXPECT_FALSE(key_is_down(key));
-    EXPECT_EQ(current().last_error, -11);
+    EXPECT_EQ(get_last_error(), -11);
+    EXPECT_EQ(std::string(get_error_text()),
+              "key_is_down: key " + std::to_string(key) + " is not 0 to 255");
   }
-  current().last_error = 0;
   send_input(WM_CHAR, 'x', 1);
   EXPECT_FALSE(read_event(nullptr, 0));
-  EXPECT_EQ(current().last_error, -11);
+  EXPECT_EQ(get_last_error(), -11);
+  EXPECT_STREQ(get_error_text(), "read_event: event is null");
   EXPECT_TRUE(next()) << "a refused read took an event";
 }
 
@@ -417,10 +420,9 @@ HandlerReads* handler_reads = nullptr;
 
 void read_in_handler(int, int) {
   HandlerReads& r = *handler_reads;
-  WindowRecord& record = *lookup_window(nullptr);
-  record.last_error = 0;
+  get_last_error();
   r.key = read_key();
-  r.key_error = record.last_error;
+  r.key_error = get_last_error();
   VeskEvent e;
   // Its own press is already in the stream; after it, nothing: a wait for ever acts as a poll.
   r.first_type = read_event(&e, -1) ? e.type : 0;

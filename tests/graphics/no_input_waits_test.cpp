@@ -1,6 +1,9 @@
-// Windows kept in memory because no display could be opened can never get input: the calls that
-// would wait for it for ever return at once, and a wait with a time limit still waits it out.
+// Windows the library keeps in memory (no display, or asked for) can never get input: the calls
+// that would wait for it for ever return at once, and a wait with a time limit still waits it
+// out.
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <chrono>
 #include <future>
@@ -8,7 +11,7 @@
 #include <thread>
 
 #include "graphics/window/window_list.h"
-#include "platform/desktop/headless/headless_backend.h"
+#include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "vesk/graphics.h"
@@ -23,10 +26,11 @@ constexpr auto kPatience = 20s;
 class NoInputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // The backend the library chooses without a display.
-    auto chosen = std::make_unique<desktop::HeadlessBackend>();
-    ASSERT_FALSE(chosen->input_can_arrive());
-    ASSERT_TRUE(desktop::install_backend(std::move(chosen)));
+    // Chosen by the library as without a display (asked for here, so that a display the test
+    // runs beside changes nothing).
+    ASSERT_EQ(setenv("VESK_BACKEND", "headless", 1), 0);
+    ASSERT_TRUE(is_headless());
+    ASSERT_TRUE(desktop::headless_without_input());
   }
   void SetUp() override { ASSERT_GE(open_graph_window(32, 24, "memory", 0, 0, false, false), 0); }
   void TearDown() override { close_graph_window(-2); }
@@ -51,7 +55,7 @@ TEST_F(NoInputTest, WaitsForEverReturnAtOnceWithNothingQueued) {
               return read_event(&e, -1);
             }),
             false);
-  EXPECT_EQ(lookup_window(nullptr)->last_error, 0) << "nothing was refused";
+  EXPECT_EQ(get_last_error(), 0) << "nothing was refused";
 }
 
 TEST_F(NoInputTest, AWaitWithATimeLimitIsStillPaced) {
