@@ -77,8 +77,14 @@ class Events : public ::testing::Test {
 TEST_F(Events, APressADragAReleaseAndAMoveComeInThatOrderWithTheButtonsHeld) {
   ASSERT_TRUE(xdotool({"mousemove", x(100), y(100)}));
   drain();
-  ASSERT_TRUE(xdotool({"mousedown", "1", "mousemove", x(150), y(120), "mouseup", "1", "mousemove",
-                       x(200), y(140)}));
+  // One xdotool run a step: the server may apply a pointer move of a run before a button of the
+  // same run that came first.
+  for (const std::vector<std::string>& step :
+       std::vector<std::vector<std::string>>{{"mousedown", "1"},
+                                             {"mousemove", "--sync", x(150), y(120)},
+                                             {"mouseup", "1"},
+                                             {"mousemove", "--sync", x(200), y(140)}})
+    ASSERT_TRUE(xdotool(step));
   const auto events =
       events_until([](const Event& e) { return e.type == EVENT_MOUSE_MOVE && e.x == 200; });
   ASSERT_EQ(events.size(), 4u) << ::testing::PrintToString(events);

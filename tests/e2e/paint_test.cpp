@@ -23,10 +23,18 @@ TEST(Paint, StrokesFollowTheButtonAndAreNeverJoined) {
   const int mx = geometry->x + geometry->width / 2, my = geometry->y + geometry->height / 2;
   auto at = [](int v) { return std::to_string(v); };
   // A stroke to the right, a move with the button up, a second stroke 80 pixels lower.
-  ASSERT_TRUE(xdotool({"mousemove", at(mx - 100), at(my - 40), "mousedown", "1",
-                       "mousemove", at(mx - 20),  at(my - 40), "mouseup",   "1",
-                       "mousemove", at(mx + 20),  at(my + 40), "mousedown", "1",
-                       "mousemove", at(mx + 100), at(my + 40), "mouseup",   "1"}));
+  // One xdotool run a step: the server may apply a pointer move of a run before a button of the
+  // same run that came first.
+  for (const std::vector<std::string>& step :
+       std::vector<std::vector<std::string>>{{"mousemove", "--sync", at(mx - 100), at(my - 40)},
+                                             {"mousedown", "1"},
+                                             {"mousemove", "--sync", at(mx - 20), at(my - 40)},
+                                             {"mouseup", "1"},
+                                             {"mousemove", "--sync", at(mx + 20), at(my + 40)},
+                                             {"mousedown", "1"},
+                                             {"mousemove", "--sync", at(mx + 100), at(my + 40)},
+                                             {"mouseup", "1"}})
+    ASSERT_TRUE(xdotool(step));
   const std::string saved = dir.file("paint.bmp");
   // Saved after the strokes, since the program reads its events in order.
   ASSERT_TRUE(xdotool({"key", "s"}));
@@ -42,7 +50,11 @@ TEST(Paint, StrokesFollowTheButtonAndAreNeverJoined) {
         auto [it, added] = rows.try_emplace(y, 0, x);
         ++it->second.first;
       }
-  ASSERT_EQ(rows.size(), 2u) << "the strokes were joined or are missing";
+  std::string seen;
+  for (const auto& [y, row] : rows)
+    seen += " y" + std::to_string(y) + ":" + std::to_string(row.first) + "@" +
+            std::to_string(row.second);
+  ASSERT_EQ(rows.size(), 2u) << "the strokes were joined or are missing; white rows:" << seen;
   const auto first = rows.begin(), second = std::next(first);
   EXPECT_EQ(second->first - first->first, 80);
   EXPECT_EQ(first->second.first, 81);
