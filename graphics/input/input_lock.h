@@ -6,8 +6,10 @@
 
 namespace vesk {
 
-// The lock over one window's input: its key queue, click queues, keep flags, handler slots and
-// last mouse position, which the window thread writes and the program thread reads. It is
+// The lock over one window's input: its key queue, click queues, keep flags, handler slots,
+// last mouse position, event stream and what it knows is held, which the window thread writes
+// and the program thread reads. Nothing waits while holding it (the readers wait on its
+// condition variables, which release it). It is
 // never the page mutex and is never held while a click handler runs. The record shares it with
 // every read_key that waits, so a reader still waiting when the window goes never touches the
 // freed record: it sees `closed` and gives up.
@@ -15,6 +17,8 @@ struct InputLock {
   std::mutex mutex;
   // Woken for every byte put in the key queue, and when the window closes.
   std::condition_variable key_queued;
+  // Woken for every event put in the event stream, and when the window closes.
+  std::condition_variable event_queued;
   // Set by the window's teardown: input that arrives afterwards is dropped.
   bool closed = false;
   // How many read_key calls wait on this window.
@@ -26,6 +30,7 @@ struct InputLock {
       closed = true;
     }
     key_queued.notify_all();
+    event_queued.notify_all();
   }
   bool is_closed() {
     std::lock_guard lock(mutex);

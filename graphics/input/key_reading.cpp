@@ -2,6 +2,8 @@
 #include <memory>
 #include <mutex>
 
+#include "graphics/draw/arguments.h"
+#include "graphics/input/input_waits.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 
@@ -15,13 +17,23 @@ extern "C" bool key_waiting(void) {
 extern "C" int read_key(void) {
   using namespace vesk;
   WindowRecord* record = lookup_window(nullptr);
+  const InputWait wait = input_wait(*record);
   // Our own share of the lock: if the window is torn down and its record freed while we wait,
   // the lock stays and says so, and the record is not touched again.
   const std::shared_ptr<InputLock> input = record->input_lock;
   std::unique_lock lock(input->mutex);
-  ++input->readers_waiting;
-  input->key_queued.wait(lock, [&] { return input->closed || !record->key_queue.empty(); });
-  --input->readers_waiting;
+  const auto ready = [&] { return input->closed || !record->key_queue.empty(); };
+  if (!ready()) {
+    if (wait == InputWait::own_thread) {
+      lock.unlock();
+      refuse(*record, "read_key: called on the window's own thread, which would queue the key");
+      return -1;
+    }
+    if (wait == InputWait::never_comes) return -1;
+    ++input->readers_waiting;
+    input->key_queued.wait(lock, ready);
+    --input->readers_waiting;
+  }
   if (input->closed) return -1;
   const std::uint8_t byte = record->key_queue.front();
   record->key_queue.pop_front();

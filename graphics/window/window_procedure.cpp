@@ -9,6 +9,7 @@
 
 #include "graphics/export/print.h"
 #include "graphics/export/save_image.h"
+#include "graphics/input/event_stream.h"
 #include "graphics/input/key_queue.h"
 #include "graphics/input/mouse_queue.h"
 #include "graphics/window/page_lock.h"
@@ -58,6 +59,8 @@ bool process_ending_from_close_box() {
 
 Result window_procedure(Window* window, unsigned message, WParam wparam, LParam lparam) {
   WindowRecord* record = lookup_window(window);
+  // The event first, so that a click handler finds its own event in the stream.
+  record_input_event(record, message, wparam, lparam);
   record_mouse_message(record, message, lparam);
 
   switch (message) {
@@ -69,7 +72,10 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
       return 0;
     case WM_CLOSE:
       if (record != nullptr && record->close_exits) end_process_from_close_box();
-      if (record != nullptr) record->close_request = true;
+      if (record != nullptr) {
+        record->close_request = true;
+        queue_close_event(*record);
+      }
       return 1;
     case WM_NCHITTEST: {
       Result hit = default_window_procedure(window, message, wparam, lparam);

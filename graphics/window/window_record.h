@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "graphics/input/event_queue.h"
+#include "graphics/input/event_translation.h"
 #include "graphics/input/input_lock.h"
 #include "platform/desktop/biased_mutex.h"
 #include "platform/desktop/sync.h"
@@ -94,6 +96,10 @@ struct WindowRecord {
   raster::Rect unpainted;
   // Guards the key queue and everything of the mouse above, which the program thread reads.
   std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
+  // The window's events in order, and the keys, buttons and mouse position they leave held;
+  // guarded by input_lock.
+  EventQueue events;
+  HeldInput held_input;
   // Set by the window thread when the close button is pressed on a window opened without
   // close_exits; read and cleared by close_requested on the program's thread.
   std::atomic<bool> close_request{false};

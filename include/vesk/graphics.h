@@ -146,9 +146,9 @@ VESK_API void draw_text_at(int x, int y, const char* text);
  * width below 1, an alignment outside 0..2, a negative radius or count, a null pointer, an image
  * area with reversed corners, an unknown put operation or mouse event kind) change and draw
  * nothing and set the current window's last error to -11 (see get_last_error; get_error_text
- * says which argument); calls that return a value then return 0 or false. Coordinates themselves are never refused: anything outside the window (or a
- * clipping viewport) is simply not drawn. None of these calls reads or moves the current
- * position, except where one says so. */
+ * says which argument); calls that return a value then return 0 or false. Coordinates themselves
+ * are never refused: anything outside the window (or a clipping viewport) is simply not drawn. None
+ * of these calls reads or moves the current position, except where one says so. */
 
 /* The id of the current window, or -3 when there is none. */
 VESK_API int get_current_window(void);
@@ -295,7 +295,11 @@ VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
 /* True when a byte is queued; never waits. */
 VESK_API bool key_waiting(void);
 /* Takes the oldest byte (0 to 255), waiting for one if none is queued; -1 once the window has
- * been closed, also when it closes while the call waits. */
+ * been closed, also when it closes while the call waits. It never waits where no key can ever
+ * come: with nothing queued it returns -1 at once on a headless window (is_headless: windows kept
+ * in memory, where nothing can be typed), and -1 with the window's last error -11 when called on
+ * the window's own thread (from a click handler), which is the thread that would queue the key.
+ * Called from another window's handler it waits as usual. */
 VESK_API int read_key(void);
 enum {
   SPECIAL_KEY_F1 = 59,
@@ -344,14 +348,131 @@ VESK_API bool read_click(int kind, int* x, int* y);
  * (the default): a new position replaces those queued, so the queue holds only the latest. */
 VESK_API void keep_clicks(int kind, bool keep);
 /* Calls handler(x, y) for every new position of that kind, once it is queued and stored as the
- * mouse position; null removes the handler. The handler runs on the window's own thread while
- * that window's messages wait: keep it short, and never call the drawing operations (or any
- * other call of this header) from it. To draw in answer to a click, poll read_click from the
+ * mouse position (and its event is in the event stream); null removes the handler. The handler
+ * runs on the window's own thread while that window's messages wait: keep it short, and never
+ * call the drawing operations from it. The input calls may be used there: read_key and
+ * read_event never wait on that thread for input of its own window (they take what is queued,
+ * or give up at once). To draw in answer to a click, poll read_click or read_event from the
  * program instead. A handler just removed may still be finishing a call it had begun. */
 VESK_API void set_click_handler(int kind, void (*handler)(int x, int y));
 /* Where the last mouse event of any kind was, in client pixels; (0, 0) before the first one and
  * after reset_drawing_state. Either pointer may be null. */
 VESK_API void get_mouse_position(int* x, int* y);
+
+/* ---- Events, in order ------------------------------------------------------------------------
+ * Beside the key and click queues above (which stay as they are), each window keeps one stream
+ * of everything that happens in it, oldest first: keys going down and up, the characters they
+ * type, mouse moves, buttons, the wheel and the close button. A program that must know what came
+ * first (a release before a move), which keys are held or which modifiers were held reads it. */
+enum {
+  EVENT_KEY_DOWN = 1, /* a key went down, or repeats while held (repeat 1) */
+  EVENT_KEY_UP,       /* a key came up */
+  EVENT_CHARACTER,    /* a character was typed (after its key's EVENT_KEY_DOWN) */
+  EVENT_MOUSE_MOVE,   /* the mouse moved over the client area */
+  EVENT_BUTTON_DOWN,  /* a mouse button went down in the client area */
+  EVENT_BUTTON_UP,    /* it came up (in the client area) */
+  EVENT_WHEEL,        /* the wheel turned over the client area */
+  EVENT_CLOSE         /* the close button was pressed (window opened without close_exits) */
+};
+/* Mouse buttons, as bits in held_buttons and get_mouse_buttons. */
+enum { BUTTON_LEFT = 1, BUTTON_RIGHT = 2, BUTTON_MIDDLE = 4 };
+/* Modifier keys, as bits in modifiers and get_modifiers. */
+enum { MODIFIER_SHIFT = 1, MODIFIER_CONTROL = 2, MODIFIER_ALT = 4 };
+/* Key codes of key events and key_is_down, 1 to 255. A key is known by its place, not by what
+ * it types: Shift+1 is still '1'. Letters are 'A' to 'Z' (upper case only: the values 'a' to
+ * 'z' are other keys, 'p' is KEYCODE_F1), digits of the main row '0' to '9', and these: */
+enum {
+  KEYCODE_BACKSPACE = 8,
+  KEYCODE_TAB = 9,
+  KEYCODE_ENTER = 13, /* both Enter keys */
+  KEYCODE_SHIFT = 16, /* either Shift key */
+  KEYCODE_CONTROL = 17,
+  KEYCODE_ALT = 18,
+  KEYCODE_PAUSE = 19,
+  KEYCODE_CAPS_LOCK = 20,
+  KEYCODE_ESCAPE = 27,
+  KEYCODE_SPACE = 32,
+  KEYCODE_PAGE_UP = 33,
+  KEYCODE_PAGE_DOWN = 34,
+  KEYCODE_END = 35,
+  KEYCODE_HOME = 36,
+  KEYCODE_LEFT = 37,
+  KEYCODE_UP = 38,
+  KEYCODE_RIGHT = 39,
+  KEYCODE_DOWN = 40,
+  KEYCODE_INSERT = 45,
+  KEYCODE_DELETE = 46,
+  KEYCODE_F1 = 112,
+  KEYCODE_F2,
+  KEYCODE_F3,
+  KEYCODE_F4,
+  KEYCODE_F5,
+  KEYCODE_F6,
+  KEYCODE_F7,
+  KEYCODE_F8,
+  KEYCODE_F9,
+  KEYCODE_F10,
+  KEYCODE_F11,
+  KEYCODE_F12 = 123
+};
+/* Other keys give these codes: keypad 5 with Num Lock off 12; Print Screen 44; Help 47; the left
+ * and right logo keys 91 and 92; Menu 93; keypad digits with Num Lock on 96 to 105; keypad
+ * * 106, + 107, separator 108, - 109, . 110, / 111 (keypad Enter is KEYCODE_ENTER, its cursor
+ * keys with Num Lock off those of the cursor block); F13 to F24 124 to 135; Num Lock 144, Scroll
+ * Lock 145; the punctuation of a US keyboard ; 186, = 187, comma 188, - 189, . 190, / 191,
+ * ` 192, [ 219, backslash 220, ] 221, ' 222, and the extra key beside the left Shift 226. */
+typedef struct VeskEvent {
+  int type;         /* EVENT_... */
+  int x, y;         /* mouse position in client pixels when it happened (every type) */
+  int key;          /* KEY_DOWN/UP: the key code (KEYCODE_..., 'A'..'Z', '0'..'9', above) */
+  int repeat;       /* KEY_DOWN: 1 when sent by auto-repeat */
+  int character;    /* CHARACTER: the Unicode code point typed */
+  int button;       /* BUTTON_DOWN/UP: BUTTON_LEFT, _RIGHT or _MIDDLE */
+  int clicks;       /* BUTTON_DOWN: 1, or 2 for the second press of a double click */
+  int wheel;        /* WHEEL: notches, positive away from the user */
+  int modifiers;    /* MODIFIER_ bits held when it happened (every type) */
+  int held_buttons; /* BUTTON_ bits held when it happened (every type) */
+  uint32_t time_ms; /* get_ticks_ms() when it happened */
+  int lost;         /* events dropped just before this one because the queue was full */
+  int reserved[8];  /* always 0: later fields take these, so the size never changes */
+} VeskEvent;
+/* Takes the current window's oldest event into *event. timeout_ms 0 polls, > 0 waits at most
+ * that long, < 0 waits until one comes. False, with *event zeroed, on time-out and when the
+ * window is or becomes closed. It never waits where no event can ever come: on a headless window
+ * (is_headless) a timeout < 0 with nothing queued returns false at once (a
+ * positive timeout still waits it out, so a paced loop stays paced), and on the window's own
+ * thread (a click handler) every timeout acts as 0. A null event: false, last error -11.
+ *
+ * What comes, and how:
+ *   - Keys: EVENT_KEY_DOWN and EVENT_KEY_UP for every key pressed in the window, Alt and Ctrl
+ *     combinations included, except the keys that open the window's menu (F10, Shift+F10, the
+ *     Menu key, Alt+Space). A held key repeats EVENT_KEY_DOWN with repeat 1.
+ *   - EVENT_CHARACTER for every character read_key would queue, control characters included
+ *     (Enter 13, Backspace 8, Tab 9, Escape 27, Ctrl+C 3), and for any other Unicode character
+ *     typed (read_key gets nothing for those). Characters are composed by the desktop's input
+ *     method: dead keys, Compose sequences and input methods of other scripts give the finished
+ *     character (dead acute then e: U+00E9, and 0xE9 to read_key). Ctrl combinations are never
+ *     taken by the input method (Ctrl+Shift+U types nothing special): they reach the program.
+ *   - The mouse events come from the same input as the click queues: moves over the client
+ *     area, buttons pressed in it and released in it, the wheel turned over it (wheel +1 for a
+ *     notch away from the user, -1 toward). x and y of events other than moves and buttons are
+ *     the last position the mouse was seen at.
+ *   - modifiers, held_buttons: what was held just after the event took effect (a BUTTON_DOWN of
+ *     the left button holds BUTTON_LEFT, its BUTTON_UP no longer). Alt on a mouse event is
+ *     known from the key events.
+ *   - At most 4096 events are kept per window. Moves not yet read merge: a move queued right
+ *     behind another replaces it. When the stream is full the oldest events go, and the next
+ *     event read counts them in lost.
+ *   - After the window loses the keyboard focus, every key, modifier and button counts as up
+ *     (the releases made elsewhere are never seen). */
+VESK_API bool read_event(VeskEvent* event, int timeout_ms);
+/* Whether the key (a key code above) is held in the current window now, from the events seen.
+ * A key outside 0..255: false, last error -11. */
+VESK_API bool key_is_down(int key);
+/* The MODIFIER_ bits held in the current window now, from the events seen. */
+VESK_API int get_modifiers(void);
+/* The BUTTON_ bits held in the current window now, from the events seen. */
+VESK_API int get_mouse_buttons(void);
 
 /* Prints the same area, page and window as save_image on one page, in a job named
  * "Windows Vesk". The printer is chosen in the print dialog, which the first time starts from the

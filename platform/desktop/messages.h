@@ -7,6 +7,7 @@ namespace vesk::desktop {
 
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_DESTROY = 0x0002;
+inline constexpr unsigned WM_KILLFOCUS = 0x0008;
 inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
 inline constexpr unsigned WM_QUIT = 0x0012;
@@ -14,6 +15,11 @@ inline constexpr unsigned WM_NCHITTEST = 0x0084;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_KEYUP = 0x0101;
 inline constexpr unsigned WM_CHAR = 0x0102;
+// Keys pressed with Alt (and Alt itself): the window system's keys, which type no character.
+inline constexpr unsigned WM_SYSKEYDOWN = 0x0104;
+inline constexpr unsigned WM_SYSKEYUP = 0x0105;
+// A character given as its Unicode code point in wParam, for characters WM_CHAR cannot carry.
+inline constexpr unsigned WM_UNICHAR = 0x0109;
 inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
 inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
@@ -33,6 +39,16 @@ inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 // the press, handed back to it unchanged. Posted by the backend, so that it keeps its place among
 // the input; default_window_procedure starts the move.
 inline constexpr unsigned WM_FRAMEPRESS = 0x8000;
+
+// The key and button flags in wParam of the mouse messages: the state just after the message's
+// own change (a button's down message has its flag, its up message not).
+inline constexpr unsigned MK_LBUTTON = 0x01;
+inline constexpr unsigned MK_RBUTTON = 0x02;
+inline constexpr unsigned MK_SHIFT = 0x04;
+inline constexpr unsigned MK_CONTROL = 0x08;
+inline constexpr unsigned MK_MBUTTON = 0x10;
+// WM_MOUSEWHEEL: the high word of wParam holds the turn in these units a notch.
+inline constexpr int WHEEL_DELTA = 120;
 
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;

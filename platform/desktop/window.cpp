@@ -29,6 +29,10 @@ std::unique_lock<std::mutex> Window::try_lock_screen() const {
   return lock;
 }
 
+bool Window::owned_by_calling_thread() const {
+  return state_->owner == detail::current_queue_if_any();
+}
+
 bool Window::alive() const {
   return state_->alive.load(std::memory_order_acquire);
 }

@@ -52,6 +52,9 @@ class Window {
  public:
   const WindowParams& params() const { return params_; }
   bool alive() const;
+  // Whether the calling thread owns the window: its messages wait while this thread is busy,
+  // so it must never wait for input of the window.
+  bool owned_by_calling_thread() const;
 
   // The user-data slot: one pointer, read without any search (every drawing call reads it).
   // Release and acquire: whatever the pointer leads to was written before it was stored.

@@ -28,16 +28,16 @@ void append_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+char32_t from_windows_1252(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
+    return kHighControls[byte - 0x80];
+  return byte;
+}
+
 std::string windows_1252_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    char32_t c = byte;
-    if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
-      c = kHighControls[byte - 0x80];
-    append_utf8(out, c);
-  }
+  for (const char ch : text) append_utf8(out, from_windows_1252(static_cast<unsigned char>(ch)));
   return out;
 }
 

@@ -238,6 +238,10 @@ TEST_F(InputReadingDeathTest, EveryCallNeedsACurrentWindow) {
       {"keep_clicks", [] { keep_clicks(CLICK_MOVE, true); }},
       {"set_click_handler", [] { set_click_handler(CLICK_MOVE, nullptr); }},
       {"get_mouse_position", [] { get_mouse_position(nullptr, nullptr); }},
+      {"read_event", [] { read_event(nullptr, 0); }},
+      {"key_is_down", [] { key_is_down(KEYCODE_LEFT); }},
+      {"get_modifiers", [] { get_modifiers(); }},
+      {"get_mouse_buttons", [] { get_mouse_buttons(); }},
   };
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);

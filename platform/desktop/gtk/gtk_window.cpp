@@ -59,6 +59,11 @@ GtkHostWindow::~GtkHostWindow() {
   for (GtkWidget* button : {menu_button_, minimize_button_, close_button_}) {
     if (button) g_signal_handlers_disconnect_by_data(button, this);
   }
+  if (input_method_) {
+    g_signal_handlers_disconnect_by_data(input_method_, this);
+    gtk_im_context_set_client_window(input_method_, nullptr);
+    g_object_unref(input_method_);
+  }
   toplevel_.reset();
 }
 
@@ -98,12 +103,17 @@ void GtkHostWindow::build() {
   } else {
     build_frame(toplevel);
   }
+  // The desktop's input method, whichever the user chose (the built-in one composes dead keys
+  // and Compose sequences).
+  input_method_ = gtk_im_multicontext_new();
+  gtk_im_context_set_use_preedit(input_method_, FALSE);
   gtk::connect_key_input(*this, toplevel_.get());
   connect(toplevel, "delete-event", on_delete, this);
   connect(toplevel, "configure-event", on_configure, this);
   gtk_window_move(toplevel, params.left, params.top);
 
   gtk_widget_realize(toplevel_.get());
+  gtk_im_context_set_client_window(input_method_, gtk_widget_get_window(toplevel_.get()));
   // Told to the window manager as well, so that it offers no maximizing or resizing.
   gdk_window_set_functions(gtk_widget_get_window(toplevel_.get()),
                            GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));

@@ -180,8 +180,42 @@ unsigned character_key(unsigned base) {
   }
 }
 
+// Punctuation keys whose symbol is none of the above (a dead key, another layout's symbol): by
+// their place on the keyboard, as the US layout has them. `key` is the evdev key code.
+unsigned positional_punctuation(unsigned key) {
+  switch (key) {
+    case 12:
+      return VK_OEM_MINUS;
+    case 13:
+      return VK_OEM_PLUS;
+    case 26:
+      return VK_OEM_4;
+    case 27:
+      return VK_OEM_6;
+    case 39:
+      return VK_OEM_1;
+    case 40:
+      return VK_OEM_7;
+    case 41:
+      return VK_OEM_3;
+    case 43:
+      return VK_OEM_5;
+    case 51:
+      return VK_OEM_COMMA;
+    case 52:
+      return VK_OEM_PERIOD;
+    case 53:
+      return VK_OEM_2;
+    case 86:
+      return VK_OEM_102;
+    default:
+      return 0;
+  }
+}
+
 // Letter and digit keys whose symbol is no Latin letter (another script, the digit row of some
-// layouts): by their place on the keyboard. X key code = evdev key code + 8.
+// layouts): by their place on the keyboard; then punctuation by place. X key code = evdev key
+// code + 8.
 unsigned positional_key(unsigned keycode) {
   static constexpr char kRows[] =
       "1234567890"  // evdev 2 to 11
@@ -191,8 +225,11 @@ unsigned positional_key(unsigned keycode) {
       "ASDFGHJKL"   // 30 to 38
       "\0\0\0\0\0"  // 39 to 43
       "ZXCVBNM";    // 44 to 50
-  if (keycode < 8 + 2 || keycode > 8 + 50) return 0;
-  return static_cast<unsigned char>(kRows[keycode - 8 - 2]);
+  if (keycode < 8) return 0;
+  if (keycode >= 8 + 2 && keycode <= 8 + 50) {
+    if (const auto letter = static_cast<unsigned char>(kRows[keycode - 8 - 2])) return letter;
+  }
+  return positional_punctuation(keycode - 8);
 }
 
 }  // namespace

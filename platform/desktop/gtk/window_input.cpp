@@ -6,18 +6,11 @@
 #include "platform/desktop/gtk/key_translation.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
+#include "platform/desktop/windows_1252.h"
 
 namespace vesk::desktop::gtk {
 
 namespace {
-
-// The key and button state flags of mouse messages' wParam.
-constexpr WParam MK_LBUTTON = 0x01;
-constexpr WParam MK_RBUTTON = 0x02;
-constexpr WParam MK_SHIFT = 0x04;
-constexpr WParam MK_CONTROL = 0x08;
-constexpr WParam MK_MBUTTON = 0x10;
-constexpr int kWheelDelta = 120;
 
 struct ButtonMessages {
   unsigned down = 0;
@@ -121,8 +114,8 @@ gboolean on_leave(GtkWidget*, GdkEventCrossing*, GtkHostWindow* self) {
 
 gboolean on_scroll(GtkWidget*, GdkEventScroll* event, GtkHostWindow* self) {
   int delta = 0;
-  if (event->direction == GDK_SCROLL_UP) delta = kWheelDelta;
-  if (event->direction == GDK_SCROLL_DOWN) delta = -kWheelDelta;
+  if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+  if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
   if (delta == 0) return TRUE;
   // The wheel message carries the delta in the high word and a screen point.
   const WParam wparam =
@@ -137,6 +130,33 @@ bool is_alt_key(guint keyval) {
          keyval == GDK_KEY_Meta_R;
 }
 
+unsigned key_code(const GdkEventKey* event) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  guint base = 0;
+  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, GdkModifierType(0),
+                                      event->group, &base, nullptr, nullptr, nullptr);
+  return virtual_key(event->keyval, base, event->hardware_keycode);
+}
+
+// Alt and the keys pressed with it (not Ctrl+Alt, which is AltGr on many layouts) are the window
+// system's keys: they come as WM_SYSKEYDOWN and WM_SYSKEYUP and type nothing.
+bool is_system_key(const GdkEventKey* event, bool alt, bool control) {
+  return (alt && !control) || is_alt_key(event->keyval);
+}
+
+// A character the input method finished: one message for each, in Windows-1252 where it has the
+// character, else as its code point.
+void on_commit(GtkIMContext*, const gchar* text, GtkHostWindow* self) {
+  for (const gchar* p = text; p != nullptr && *p != '\0'; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (const auto byte = to_windows_1252(c)) {
+      post_message(&self->window(), WM_CHAR, *byte, self->commit_param());
+    } else {
+      post_message(&self->window(), WM_UNICHAR, c, self->commit_param());
+    }
+  }
+}
+
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
   const guint state = event->state & gtk_accelerator_get_default_mod_mask();
   const bool alt = (state & GDK_MOD1_MASK) != 0;
@@ -146,24 +166,30 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
     self->open_system_menu(reinterpret_cast<const GdkEvent*>(event));
     return TRUE;
   }
-  // Alt and the keys pressed with it belong to the window system, not to the window.
-  if ((alt && !control) || is_alt_key(event->keyval)) {
-    if (event->keyval == GDK_KEY_F4) post_message(&self->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    return TRUE;
-  }
-
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-  guint base = 0;
-  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, GdkModifierType(0),
-                                      event->group, &base, nullptr, nullptr, nullptr);
-  const unsigned vk = virtual_key(event->keyval, base, event->hardware_keycode);
+  const bool system_key = is_system_key(event, alt, control);
+  const unsigned vk = key_code(event);
   const std::size_t code = event->hardware_keycode % 256;
   const bool was_down = self->keys_down().test(code);
   const auto param =
       static_cast<LParam>(key_param(scan_code(event->hardware_keycode), was_down, false));
   if (vk != 0) {
     self->keys_down().set(code);
-    post_message(&self->window(), WM_KEYDOWN, vk, param);
+    post_message(&self->window(), system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, param);
+  }
+  if (system_key) {
+    if (event->keyval == GDK_KEY_F4) post_message(&self->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+  }
+  // The input method composes characters (dead keys, Compose, other scripts); it never sees
+  // Ctrl combinations, which give the program their control codes rather than start the input
+  // method's own commands (Ctrl+Shift+U's hexadecimal entry).
+  if (control) {
+    gtk_im_context_reset(self->input_method());
+  } else {
+    self->commit_param() = param;
+    const bool taken = gtk_im_context_filter_keypress(self->input_method(), event);
+    self->commit_param() = 1;
+    if (taken) return TRUE;
   }
   if (auto c = key_character(event->keyval, gdk_keyval_to_unicode(event->keyval), control))
     post_message(&self->window(), WM_CHAR, *c, param);
@@ -171,25 +197,33 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
 }
 
 gboolean on_key_release(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
+  const guint state = event->state & gtk_accelerator_get_default_mod_mask();
+  const bool alt = (state & GDK_MOD1_MASK) != 0;
+  const bool control = (state & GDK_CONTROL_MASK) != 0;
+  if (!control) gtk_im_context_filter_keypress(self->input_method(), event);
   const std::size_t code = event->hardware_keycode % 256;
   // Only keys whose press reached the window are released to it.
   if (!self->keys_down().test(code)) return TRUE;
   self->keys_down().reset(code);
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-  guint base = 0;
-  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, GdkModifierType(0),
-                                      event->group, &base, nullptr, nullptr, nullptr);
-  const unsigned vk = virtual_key(event->keyval, base, event->hardware_keycode);
+  const unsigned vk = key_code(event);
   if (vk != 0) {
-    post_message(&self->window(), WM_KEYUP, vk,
+    post_message(&self->window(), is_system_key(event, alt, control) ? WM_SYSKEYUP : WM_KEYUP, vk,
                  static_cast<LParam>(key_param(scan_code(event->hardware_keycode), true, true)));
   }
   return TRUE;
 }
 
+gboolean on_focus_in(GtkWidget*, GdkEvent*, GtkHostWindow* self) {
+  gtk_im_context_focus_in(self->input_method());
+  return FALSE;
+}
+
 gboolean on_focus_out(GtkWidget*, GdkEvent*, GtkHostWindow* self) {
-  // Keys released while another window has the focus are never seen.
+  // Keys released while another window has the focus are never seen: the window counts them
+  // all as up.
   self->keys_down().reset();
+  gtk_im_context_focus_out(self->input_method());
+  post_message(&self->window(), WM_KILLFOCUS, 0, 0);
   return FALSE;
 }
 
@@ -210,7 +244,9 @@ void connect_client_input(GtkHostWindow& window, GtkWidget* client) {
 void connect_key_input(GtkHostWindow& window, GtkWidget* toplevel) {
   connect(toplevel, "key-press-event", on_key_press, &window);
   connect(toplevel, "key-release-event", on_key_release, &window);
+  connect(toplevel, "focus-in-event", on_focus_in, &window);
   connect(toplevel, "focus-out-event", on_focus_out, &window);
+  connect(window.input_method(), "commit", on_commit, &window);
 }
 
 }  // namespace vesk::desktop::gtk

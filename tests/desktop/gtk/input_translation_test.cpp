@@ -38,7 +38,11 @@ TEST(VirtualKey, FollowsTheSymbolForSpecialKeysAndThePlainSymbolForOthers) {
            Case{GDK_KEY_Cyrillic_ya, GDK_KEY_Cyrillic_ya, 52, 'Z'},
            Case{GDK_KEY_eacute, GDK_KEY_eacute, 11, '2'},  // the digit row of a French layout
            Case{GDK_KEY_eacute, GDK_KEY_eacute, kNoKeycode, 0},
-           Case{GDK_KEY_dead_acute, GDK_KEY_dead_acute, 48, 0},
+           // A dead key, and another layout's punctuation: by the place of the key.
+           Case{GDK_KEY_dead_acute, GDK_KEY_dead_acute, 48, 0xDE},
+           Case{GDK_KEY_dead_circumflex, GDK_KEY_dead_circumflex, 34, 0xDB},
+           Case{GDK_KEY_ssharp, GDK_KEY_ssharp, 20, 0xBD},
+           Case{GDK_KEY_dead_acute, GDK_KEY_dead_acute, kNoKeycode, 0},
        }) {
     EXPECT_EQ(virtual_key(c.keyval, c.base, c.keycode), c.vk)
         << "keyval 0x" << std::hex << c.keyval << " keycode " << std::dec << c.keycode;

@@ -9,6 +9,10 @@
 //                     "handled KIND X Y queued QX QY mouse MX MY" from the window's thread, with
 //                     what the queue's newest entry and the mouse position held at the call
 //   mouse          -> "mouse X Y": get_mouse_position
+//   event TIMEOUT  -> "event TYPE X Y KEY REPEAT CHARACTER BUTTON CLICKS WHEEL MODIFIERS HELD LOST"
+//                     or "event none": read_event
+//   down KEY       -> "down 0" or "down 1": key_is_down
+//   held           -> "held MODIFIERS BUTTONS": get_modifiers, get_mouse_buttons
 //   point WHAT     -> "point X Y" or "point none": see widget_point
 //   menu           -> "menu <entries>" of the system menu shown, or "menu none"
 // At the end of its input it closes the window and ends with status 0.
@@ -99,6 +103,25 @@ int main(int argc, char** argv) {
       int x = 0, y = 0;
       get_mouse_position(&x, &y);
       say("mouse " + std::to_string(x) + " " + std::to_string(y));
+    } else if (command == "event") {
+      int timeout = 0;
+      in >> timeout;
+      VeskEvent e;
+      if (!read_event(&e, timeout)) {
+        say("event none");
+        continue;
+      }
+      std::string text = "event";
+      for (const int v : {e.type, e.x, e.y, e.key, e.repeat, e.character, e.button, e.clicks,
+                          e.wheel, e.modifiers, e.held_buttons, e.lost})
+        text += " " + std::to_string(v);
+      say(text);
+    } else if (command == "down") {
+      int key = 0;
+      in >> key;
+      say(std::string("down ") + (key_is_down(key) ? "1" : "0"));
+    } else if (command == "held") {
+      say("held " + std::to_string(get_modifiers()) + " " + std::to_string(get_mouse_buttons()));
     } else if (command == "point") {
       std::string what;
       in >> what;

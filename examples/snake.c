@@ -1,0 +1,145 @@
+/* Snake: steered with the arrow keys, at a steady 60 frames a second, drawn without flicker.
+ *
+ * The snake steps one cell every few frames. At each step it turns toward an arrow key held
+ * across its way, so holding two arrows at once (Up and Right, say) sends it up a staircase.
+ * Keys are asked for as held (key_is_down), not read as typed, so a turn never waits behind
+ * earlier keys. Each frame is drawn on the page that is not shown, which is then shown, and
+ * wait_frame keeps the frames on a steady grid. Eating the red food makes the snake longer;
+ * running into a wall or itself ends the round, and Space starts the next. Escape or the close
+ * button ends the program, as does the number of frames given as its argument. */
+#include <stdbool.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <vesk/graphics.h>
+
+enum { CELL = 20, COLUMNS = 32, ROWS = 23, TOP = 20, FRAMES_PER_STEP = 6 };
+enum { MAX_LENGTH = COLUMNS * ROWS };
+
+typedef struct {
+  int x, y;
+} Cell;
+
+static Cell body[MAX_LENGTH]; /* body[0] is the head */
+static int length;
+static int dx, dy;
+static Cell food;
+static bool over;
+static int eaten;
+
+static bool on_snake(Cell c) {
+  for (int i = 0; i < length; ++i)
+    if (body[i].x == c.x && body[i].y == c.y) return true;
+  return false;
+}
+
+static void place_food(void) {
+  do {
+    food.x = rand() % COLUMNS;
+    food.y = rand() % ROWS;
+  } while (on_snake(food));
+}
+
+static void start_round(void) {
+  length = 4;
+  for (int i = 0; i < length; ++i) body[i] = (Cell){COLUMNS / 2 - i, ROWS / 2};
+  dx = 1;
+  dy = 0;
+  over = false;
+  eaten = 0;
+  place_food();
+}
+
+/* Turns toward an arrow held across the way the snake goes; straight on otherwise. */
+static void steer(void) {
+  if (dx != 0) {
+    if (key_is_down(KEYCODE_UP) != key_is_down(KEYCODE_DOWN)) {
+      dy = key_is_down(KEYCODE_UP) ? -1 : 1;
+      dx = 0;
+    }
+  } else if (key_is_down(KEYCODE_LEFT) != key_is_down(KEYCODE_RIGHT)) {
+    dx = key_is_down(KEYCODE_LEFT) ? -1 : 1;
+    dy = 0;
+  }
+}
+
+static void step(void) {
+  steer();
+  const Cell head = {body[0].x + dx, body[0].y + dy};
+  if (head.x < 0 || head.y < 0 || head.x >= COLUMNS || head.y >= ROWS) {
+    over = true;
+    return;
+  }
+  const bool grows = head.x == food.x && head.y == food.y;
+  /* The tail moves away as the head comes in, unless the snake grows. */
+  const int kept = grows ? length : length - 1;
+  for (int i = 0; i < kept; ++i) {
+    if (body[i].x == head.x && body[i].y == head.y) {
+      over = true;
+      return;
+    }
+  }
+  for (int i = kept; i > 0; --i) body[i] = body[i - 1];
+  body[0] = head;
+  if (grows) {
+    ++length;
+    ++eaten;
+    if (length < MAX_LENGTH) place_food();
+  }
+}
+
+static void fill_cell(Cell c, Color colour) {
+  select_fill(1, colour);
+  fill_bar(c.x * CELL + 1, TOP + c.y * CELL + 1, c.x * CELL + CELL - 2,
+           TOP + c.y * CELL + CELL - 2);
+}
+
+static void draw_frame(void) {
+  const int hidden = 1 - get_shown_page();
+  set_drawing_page(hidden);
+  clear_window();
+  char line[96];
+  snprintf(line, sizeof line, "Eaten: %d   Arrows steer (hold two to go diagonally), Esc quits.",
+           eaten);
+  set_draw_color(15);
+  draw_text_at(4, 2, line);
+  set_draw_color(8);
+  draw_rectangle(0, TOP - 1, COLUMNS * CELL - 1, TOP + ROWS * CELL);
+  fill_cell(food, 12);
+  for (int i = length - 1; i >= 0; --i) fill_cell(body[i], i == 0 ? 14 : 10);
+  if (over) {
+    set_draw_color(15);
+    set_text_align(1, 2);
+    draw_text_at(COLUMNS * CELL / 2, TOP + ROWS * CELL / 2, "Game over: Space plays again.");
+    set_text_align(0, 2);
+  }
+  set_shown_page(hidden);
+}
+
+int main(int argc, char** argv) {
+  const long frames = argc > 1 ? strtol(argv[1], NULL, 10) : -1;
+  if (frames < 0 && is_headless()) {
+    /* Nobody could steer: windows live in memory only. */
+    fputs("snake: no display, nothing to play on\n", stderr);
+    return 0;
+  }
+  if (open_graph_window(COLUMNS * CELL, TOP + ROWS * CELL + 1, "Snake", 100, 100, true, false) < 0)
+    return 1;
+  srand(12345);
+  start_round();
+  bool running = true;
+  for (long frame = 0; running && (frames < 0 || frame < frames); ++frame) {
+    /* Keys typed, the close button: whatever came since the last frame, without waiting. */
+    VeskEvent event;
+    while (read_event(&event, 0)) {
+      if (event.type == EVENT_CLOSE ||
+          (event.type == EVENT_KEY_DOWN && event.key == KEYCODE_ESCAPE))
+        running = false;
+      if (over && event.type == EVENT_KEY_DOWN && event.key == KEYCODE_SPACE) start_round();
+    }
+    if (!over && frame % FRAMES_PER_STEP == 0) step();
+    draw_frame();
+    wait_frame(60);
+  }
+  close_graph_window(-2);
+  return 0;
+}
