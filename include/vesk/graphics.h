@@ -260,9 +260,9 @@ VESK_API void put_image(int left, int top, const void* buffer, int operation);
  * three-letter suffix (a dot four bytes from its end) or is 256 bytes or longer, and the dialog
  * asks before a file of the resulting name is replaced. A name it cannot use keeps the dialog
  * open with the reason. A cancelled dialog gives false at once and touches nothing. Without a
- * display no dialog can be shown: the call says so on stderr and gives false. While a thread
- * waits for a dialog (this one, the print dialog, an error box), the windows it owns go on
- * repainting, and closing such a window closes the dialog (the call then gives false). */
+ * display no dialog can be shown: the call says so on stderr and gives false. While a dialog
+ * opened from a window's menu is open (this one, the print dialog, an error box), the window goes
+ * on repainting, and closing the window closes the dialog. */
 VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
                          bool use_drawing_page, WindowHandle window);
 

@@ -54,7 +54,12 @@ bool owned_by_calling_thread(const Window* window) {
 
 DialogEnd wait_for_dialog(const std::function<DismissDialog(std::function<void()> closed)>& open) {
   if (waiting_for_dialog) return DialogEnd::busy;
-  waiting_for_dialog = true;
+  struct Waiting {
+    Waiting() { waiting_for_dialog = true; }
+    ~Waiting() { waiting_for_dialog = false; }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+  } waiting;
   auto closing = std::make_shared<DialogClosing>();
   detail::ThreadQueue* queue = &detail::current_queue();  // never destroyed
   const DismissDialog dismiss = open([closing, queue] {
@@ -65,9 +70,7 @@ DialogEnd wait_for_dialog(const std::function<DismissDialog(std::function<void()
     }
     wake(*queue);
   });
-  const bool alive = run_modal_loop(*closing);
-  waiting_for_dialog = false;
-  if (alive) return DialogEnd::closed;
+  if (run_modal_loop(*closing)) return DialogEnd::closed;
   if (dismiss) dismiss();
   return DialogEnd::abandoned;
 }

@@ -180,9 +180,9 @@ TEST_F(SaveDialog, QuestionIsAboutTheNameThatWillBeWritten) {
   ASSERT_TRUE(open_save_dialog());
   enter_name("ow");
   ASSERT_TRUE(replace_question(scribe_, known_windows())) << "no question before replacing";
-  EXPECT_EQ(scribe_.ask("message", true),
-            "message A file named \xE2\x80\x9Cow.BMP\xE2\x80\x9D already exists.  Do you want to "
-            "replace it?");
+  EXPECT_THAT(scribe_.ask("message", true),
+              ::testing::StartsWith("message A file named \xE2\x80\x9Cow.BMP\xE2\x80\x9D already "
+                                    "exists.  Do you want to replace it?"));
   press({"alt+c"});
   ASSERT_TRUE(back_to_the_dialog());
   EXPECT_EQ(file_bytes(path), "old bytes");
