@@ -1,14 +1,14 @@
-#include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "graphics/export/capture.h"
 #include "graphics/export/print.h"
 #include "graphics/export/print_layout.h"
 #include "graphics/window/errors.h"
-#include "platform/desktop/messages.h"
+#include "platform/desktop/backend.h"
 #include "platform/desktop/modal_loop.h"
-#include "platform/desktop/queue.h"
 #include "platform/printing/printing.h"
 #include "vesk/graphics.h"
 
@@ -16,32 +16,15 @@ namespace vesk {
 
 namespace {
 
-// Set while this thread waits for a print dialog, so that a second print command that its
-// modal loop dispatches meanwhile does not open a second dialog inside the first.
-thread_local bool choosing_printer = false;
-
-bool ready(const std::shared_future<printing::Choice>& answer) {
-  return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-// The user's choice of printer. The window's own thread goes on handling its messages while the
-// dialog is open, so that the window repaints and a close does not wait for the user; when that
-// close tears the window down, the answer is ignored and nullopt tells the caller to leave the
-// window alone.
-std::optional<printing::Choice> choose_printer(desktop::Window* window) {
-  const bool serve_window = desktop::owned_by_calling_thread(window);
-  printing::PendingChoice pending = printing::choose_printer([window, serve_window] {
-    if (serve_window) desktop::post_message(window, desktop::WM_NULL, 0, 0);
-  });
-  if (!serve_window) return pending.answer.get();
-  choosing_printer = true;
-  const bool alive = desktop::run_modal_loop([&] { return ready(pending.answer); });
-  choosing_printer = false;
-  if (!alive) {
-    pending.dismiss();
-    return std::nullopt;
-  }
-  return pending.answer.get();
+// The user's choice of printer, waited for the one way a thread waits for a dialog: the window's
+// thread goes on handling its messages, so the window repaints and a close does not wait for the
+// user. Nullopt when the window was torn down meanwhile (the caller must leave it alone) or this
+// thread waits for another dialog already.
+std::optional<printing::Choice> choose_printer() {
+  return desktop::wait_for_answer<printing::Choice>(
+      [](std::function<void(printing::Choice)> answered) {
+        return desktop::backend().open_print_dialog(std::move(answered));
+      });
 }
 
 }  // namespace
@@ -53,8 +36,7 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
   if (!(std::isfinite(width_inches) && width_inches > 0)) {
     return {false, false, "The picture's width must be a positive number of inches."};
   }
-  if (choosing_printer) return {false, true, {}};
-  const std::optional<printing::Choice> choice = choose_printer(window);
+  const std::optional<printing::Choice> choice = choose_printer();
   if (!choice || choice->outcome == printing::Choice::Outcome::cancelled) {
     return {false, true, {}};
   }

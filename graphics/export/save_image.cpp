@@ -24,9 +24,9 @@ bool save_named(const std::string& file_name, int x1, int y1, int x2, int y2, bo
 
 void save_image_from_menu(desktop::Window* window) {
   // The dialog is open before any lock is taken: drawing goes on meanwhile.
-  const std::optional<std::string> name = ask_bmp_file_name(window);
+  const std::optional<std::string> name = ask_bmp_file_name();
   if (!name) return;
-  if (!save_named(*name, 0, 0, INT_MAX, INT_MAX, false, window)) error_box_for(window, nullptr);
+  if (!save_named(*name, 0, 0, INT_MAX, INT_MAX, false, window)) error_box(nullptr);
 }
 
 }  // namespace vesk
@@ -39,8 +39,8 @@ extern "C" bool save_image(const char* file_name, int x1, int y1, int x2, int y2
   if (file_name != nullptr) {
     name = file_name;
   } else {
-    // The program's own thread waits in the dialog; no lock is held while it is open.
-    name = ask_bmp_file_name(nullptr);
+    // No lock is held while the dialog is open.
+    name = ask_bmp_file_name();
     if (!name) {
       set_error_text("save_image: no file name was chosen");
       return false;

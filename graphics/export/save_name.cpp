@@ -1,6 +1,6 @@
 #include "graphics/export/save_name.h"
 
-#include "platform/desktop/backend.h"
+#include "platform/desktop/modal_loop.h"
 
 namespace vesk {
 
@@ -10,15 +10,13 @@ std::string with_bmp_suffix(std::string name) {
   return name;
 }
 
-std::optional<std::string> ask_bmp_file_name(desktop::Window* owner) {
+std::optional<std::string> ask_bmp_file_name() {
   desktop::SaveFileRequest request;
   request.filter_name = "Bitmap files (*.bmp)";
   request.filter_suffix = ".bmp";
   request.max_length = kMaxSaveNameBytes;
-  request.owner = owner;
-  std::optional<std::string> name = desktop::backend().ask_save_file_name(request);
-  if (!name || name->empty() || name->size() > kMaxSaveNameBytes) return std::nullopt;
-  return with_bmp_suffix(std::move(*name));
+  request.complete_name = with_bmp_suffix;
+  return desktop::ask_save_file_name(request);
 }
 
 }  // namespace vesk

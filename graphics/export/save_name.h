@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
-
-#include "platform/desktop/window.h"
 
 namespace vesk {
 
@@ -15,10 +14,11 @@ inline constexpr std::size_t kMaxSaveNameBytes = 260;
 // 256 bytes or longer.
 std::string with_bmp_suffix(std::string name);
 
-// Asks the user for a file name in the save dialog: one filter "Bitmap files (*.bmp)", an empty
-// name, a confirmation before a file is replaced. Nullopt when the dialog was cancelled or
-// failed. `owner` is the window whose thread asks (null for the program's thread): closing that
-// window closes the dialog.
-std::optional<std::string> ask_bmp_file_name(desktop::Window* owner);
+// Asks the user for a file name in the save dialog, waited for the one way a thread waits for a
+// dialog (desktop::wait_for_answer): one filter "Bitmap files (*.bmp)", an empty name, the suffix
+// rule applied to the chosen name, and a confirmation before a file of the resulting name is
+// replaced. Nullopt when the dialog was cancelled or failed, or the calling thread's windows were
+// torn down meanwhile (its caller must then leave them alone).
+std::optional<std::string> ask_bmp_file_name();
 
 }  // namespace vesk

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/desktop/backend.h"
+#include "platform/desktop/modal_loop.h"
 
 namespace vesk {
 
@@ -24,13 +24,8 @@ void wait_for_page_mutex(WindowRecord& record) {
 }
 
 void error_box(const char* text) {
-  // The backend's box also puts the text on stderr, where a console program's user looks.
-  desktop::backend().message_box("Error", text != nullptr ? text : desktop::last_error_text());
-}
-
-void error_box_for(desktop::Window* owner, const char* text) {
-  desktop::backend().message_box_for(*owner, "Error",
-                                     text != nullptr ? text : desktop::last_error_text());
+  // The box also puts the text on stderr, where a console program's user looks.
+  desktop::message_box("Error", text != nullptr ? text : desktop::last_error_text());
 }
 
 }  // namespace vesk

@@ -47,9 +47,9 @@ void wait_for_page_mutex(WindowRecord& record);
 inline void lock_page_mutex(WindowRecord& record) {
   if (!record.page_mutex->try_lock()) wait_for_page_mutex(record);
 }
-// Shows a message box captioned "Error"; null shows the text of the last failure.
+// Shows a message box captioned "Error" and waits until the user has closed it; null shows the
+// text of the last failure. A window's thread handles its messages meanwhile (the one modal
+// loop), so its windows repaint, and closing them closes the box.
 void error_box(const char* text);
-// The same box shown for a window's own thread, which waits for it: closing the window closes it.
-void error_box_for(desktop::Window* owner, const char* text);
 
 }  // namespace vesk

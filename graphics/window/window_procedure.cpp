@@ -15,7 +15,6 @@
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
-#include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "vesk/graphics.h"
@@ -175,9 +174,8 @@ extern "C" void close_graph_window(int id) {
   if (id < 0 || id >= windows_opened) return;
   Window*& slot = window_handles[static_cast<std::size_t>(id)];
   if (slot == nullptr) return;
-  // A dialog the window's thread waits in is closed first, so the teardown waits for no one and
-  // the dialog's answer never reaches a torn-down window.
-  backend().close_dialogs(*slot);
+  // A window's thread that waits for a dialog handles the teardown in its modal loop, then
+  // dismisses the dialog and leaves the window alone.
   send_message(slot, WM_DESTROY, 0, 0);
   slot = nullptr;
   if (current_window == id) current_window = kNoCurrentWindow;

@@ -278,11 +278,14 @@ VESK_API bool image_file_size(const char* file_name, int* width, int* height);
  * get_error_text then names the file and gives the system's reason.
  *
  * With a null file_name the user is asked in the save dialog (one filter "Bitmap files (*.bmp)",
- * an empty name, a confirmation before a file is replaced, names up to 260 bytes) before any lock
- * is taken, so drawing goes on while the dialog is open; ".BMP" is appended to the chosen name
- * unless it has a three-letter suffix (a dot four bytes from its end) or is 256 bytes or longer.
- * A cancelled dialog gives false at once and touches nothing. Without a display no dialog can be
- * shown: the call says so on stderr and gives false. */
+ * an empty name, names up to 260 bytes in an existing folder) before any lock is taken, so
+ * drawing goes on while the dialog is open; ".BMP" is appended to the chosen name unless it has a
+ * three-letter suffix (a dot four bytes from its end) or is 256 bytes or longer, and the dialog
+ * asks before a file of the resulting name is replaced. A name it cannot use keeps the dialog
+ * open with the reason. A cancelled dialog gives false at once and touches nothing. Without a
+ * display no dialog can be shown: the call says so on stderr and gives false. While a dialog
+ * opened from a window's menu is open (this one, the print dialog, an error box), the window goes
+ * on repainting, and closing the window closes the dialog. */
 VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
                          bool use_drawing_page, WindowHandle window);
 

@@ -1,27 +1,39 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/desktop/window.h"
+#include "platform/printing/printing.h"
 
 namespace vesk::desktop {
 
-// What the save dialog must offer: one filter, an empty name, overwrite confirmation, a folder
-// that must exist, names up to max_length bytes.
+// Closes a dialog that is still open as if the user had cancelled it; its answer then still comes,
+// as cancelled, unless it had come already. Any thread; a dialog that has closed is left alone.
+using DismissDialog = std::function<void()>;
+
+// What the save dialog must offer: one filter, an empty name, a folder that must exist, names up
+// to max_length bytes, and a confirmation before the name it gives replaces a file.
 struct SaveFileRequest {
   std::string filter_name = "Bitmap files (*.bmp)";
   std::string filter_suffix = ".bmp";  // matched in any case
   std::size_t max_length = 260;
-  // The window whose owner thread waits for the answer, or null: close_dialogs on that window
-  // cancels the dialog.
-  Window* owner = nullptr;
+  // The name that is written for a chosen one (a suffix added, say); null: the chosen one. The
+  // dialog gives this name, and asks before it replaces a file of this name.
+  std::function<std::string(std::string)> complete_name;
 };
 
+// Why the save dialog cannot give `path` (chosen by the user, before complete_name): a name that
+// is empty or longer than request.max_length bytes, or in no existing folder. Nullopt when it
+// can. Both backends' dialogs keep themselves open with this text instead of answering.
+std::optional<std::string> unusable_save_name(const SaveFileRequest& request,
+                                              const std::string& path);
+
 // The window system under the desktop layer: one per process, installed once, never destroyed.
-// Calls come from window threads and the program thread; a backend may block its caller (while a
-// dialog is open, say) but must never wait for any of those threads itself.
+// Calls come from window threads and the program thread; a backend must never wait for any of
+// those threads itself, and its dialogs do not block their caller.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -45,22 +57,19 @@ class Backend {
   // the stamp the backend put in that WM_FRAMEPRESS.
   virtual void begin_move_drag(Window& window, Point screen, WParam press) = 0;
 
-  // Blocking: return when the user has closed the box or dialog. A message box also writes
-  // "caption: text" to stderr, so a console program's user sees it without a display.
-  virtual void message_box(const std::string& caption, const std::string& text) = 0;
-  // A message box that the owner thread of `owner` waits for; close_dialogs on that window
-  // closes it.
-  virtual void message_box_for(Window& owner, const std::string& caption, const std::string& text) {
-    (void)owner;
-    message_box(caption, text);
-  }
-  // Nullopt when the user cancelled, or the dialog failed or was closed by close_dialogs.
-  virtual std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) = 0;
-  // Any thread: closes the dialogs and boxes opened for `owner` as if the user had cancelled
-  // them, and answers any asked for it later at once as cancelled, until the window is
-  // destroyed. A window about to be torn down calls this so that its owner thread is free to
-  // handle the teardown and no answer arrives after it.
-  virtual void close_dialogs(Window& owner) { (void)owner; }
+  // Dialogs. Each shows its dialog, returns at once what dismisses it, and gives its answer
+  // once, on a thread of the backend's own (or on the caller's, before returning, when it can
+  // show nothing), when the dialog has closed. Nothing waits here: desktop::wait_for_answer
+  // (modal_loop.h) is the one way a thread waits for a dialog.
+  // An error box with an OK button; `closed` runs when the user has closed it.
+  virtual DismissDialog open_message_box(const std::string& caption, const std::string& text,
+                                         std::function<void()> closed) = 0;
+  // The save dialog: the path to write (complete_name applied), or nullopt when cancelled or
+  // failed.
+  virtual DismissDialog open_save_dialog(
+      const SaveFileRequest& request, std::function<void(std::optional<std::string>)> answered) = 0;
+  // The choice of a printer: a dialog where there is a display, else the default printer.
+  virtual DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) = 0;
 };
 
 // The installed backend; on first use installs the default one, as the environment variable

@@ -15,13 +15,22 @@ int NoDisplayBackend::hit_test(Window&, Point) {
   return HTNOWHERE;
 }
 
-void NoDisplayBackend::message_box(const std::string& caption, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+DismissDialog NoDisplayBackend::open_message_box(const std::string&, const std::string&,
+                                                 std::function<void()> closed) {
+  closed();
+  return [] {};
 }
 
-std::optional<std::string> NoDisplayBackend::ask_save_file_name(const SaveFileRequest&) {
+DismissDialog NoDisplayBackend::open_save_dialog(
+    const SaveFileRequest&, std::function<void(std::optional<std::string>)> answered) {
   std::fprintf(stderr, "vesk: no save dialog can be shown: %s\n", reason_.c_str());
-  return std::nullopt;
+  answered(std::nullopt);
+  return [] {};
+}
+
+DismissDialog NoDisplayBackend::open_print_dialog(std::function<void(printing::Choice)> answered) {
+  answered(printing::default_printer());
+  return [] {};
 }
 
 }  // namespace vesk::desktop

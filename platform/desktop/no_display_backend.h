@@ -22,10 +22,14 @@ class NoDisplayBackend final : public Backend {
   void open_system_menu(Window&) override {}
   int hit_test(Window& window, Point screen) override;
   void begin_move_drag(Window&, Point, WParam) override {}
-  // Writes "caption: text" to stderr and returns at once.
-  void message_box(const std::string& caption, const std::string& text) override;
-  // Nullopt (cancelled), saying so on stderr.
-  std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override;
+  // Closed at once (its text is on stderr, as every box's).
+  DismissDialog open_message_box(const std::string& caption, const std::string& text,
+                                 std::function<void()> closed) override;
+  // Cancelled at once, saying so on stderr.
+  DismissDialog open_save_dialog(const SaveFileRequest& request,
+                                 std::function<void(std::optional<std::string>)> answered) override;
+  // The default printer, as without a display.
+  DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) override;
 
  private:
   std::string reason_;

@@ -1,10 +1,8 @@
 #pragma once
 
-// Choosing a printer and printing one page on it. GTK's print dialog where the GTK backend runs;
-// the CUPS default printer without a display; answers queued by tests before either.
+// Printing one page on a chosen printer. The desktop backend chooses it (Backend::
+// open_print_dialog): GTK's print dialog where there is a display, else the default printer.
 
-#include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,17 +50,7 @@ struct Choice {
   std::string error;                         // when failed
 };
 
-// A choice that may still be open in a dialog. `answer` becomes ready when the user has
-// answered; `wake` (given to choose_printer) runs just after that, on some other thread.
-// `dismiss` closes a dialog that is still open as if cancelled; the answer is then ignored.
-struct PendingChoice {
-  std::shared_future<Choice> answer;
-  std::function<void()> dismiss;
-};
-
-PendingChoice choose_printer(std::function<void()> wake);
-
-// Test control: the next choose_printer answers this instead of asking.
+// How a dialog's answer is given without a user (by tests, through the headless backend).
 struct PrintAnswer {
   enum class Kind { cancel, printer, pdf_file };
   Kind kind = Kind::cancel;
@@ -75,13 +63,11 @@ struct PrintAnswer {
   double margin_left = 18;
   double margin_top = 18;
 };
-void queue_print_answer(PrintAnswer answer);
-// Test control: the next choose_printer without a queued answer stays open, as a dialog would,
-// until answer_held_dialog answers it or it is dismissed.
-void hold_next_print_dialog();
-// Whether a held dialog is open now.
-bool held_dialog_open();
-// Answers the held dialog; false when none is open.
-bool answer_held_dialog(PrintAnswer answer);
+// The choice that `answer` stands for: a CUPS printer or PDF file found, cancelled, or failed.
+Choice choice_for(const PrintAnswer& answer);
+
+// The choice made without a dialog (no display): the printing system's default printer with its
+// default settings, or a failure saying why there is none.
+Choice default_printer();
 
 }  // namespace vesk::printing

@@ -39,9 +39,19 @@ class RecordingBackend final : public Backend {
   void open_system_menu(Window&) override { log("menu"); }
   int hit_test(Window&, Point) override { return HTCLIENT; }
   void begin_move_drag(Window&, Point, WParam) override { log("drag"); }
-  void message_box(const std::string&, const std::string&) override {}
-  std::optional<std::string> ask_save_file_name(const SaveFileRequest&) override {
-    return std::nullopt;
+  DismissDialog open_message_box(const std::string&, const std::string&,
+                                 std::function<void()> closed) override {
+    closed();
+    return [] {};
+  }
+  DismissDialog open_save_dialog(
+      const SaveFileRequest&, std::function<void(std::optional<std::string>)> answered) override {
+    answered(std::nullopt);
+    return [] {};
+  }
+  DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) override {
+    answered(printing::Choice{});
+    return [] {};
   }
 
   std::vector<std::string> take_log() {

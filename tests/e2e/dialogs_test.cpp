@@ -77,8 +77,23 @@ TEST_F(Dialogs, SaveDialogGivesTheChosenPathOrNothing) {
   const std::string path = dir_.file("picture.bmp");
   EXPECT_EQ(choose_file(260, "picture.bmp", {"Return"}), "file " + path);
   EXPECT_EQ(choose_file(260, "", {"Escape"}), "file none") << "cancelling gives nothing";
-  EXPECT_EQ(choose_file(path.size() - 1, "picture.bmp", {"Return"}), "file none")
-      << "a name longer than allowed is refused";
+}
+
+// A name longer than allowed is refused with a notice, and the dialog stays open for another.
+TEST_F(Dialogs, SaveDialogRefusesANameTooLongAndStaysOpen) {
+  const std::string path = dir_.file("picture.bmp");
+  ASSERT_TRUE(open_save_dialog(path.size() - 1));
+  type_then_press("picture.bmp", {"Return"});
+  std::vector<WindowId> known = dialogs_;
+  known.push_back(*window_);
+  const auto notice = replace_question(probe_, known);
+  ASSERT_TRUE(notice) << "no notice said why";
+  type_then_press("", {"Return"});
+  EXPECT_TRUE(eventually([&] { return visible_windows(probe_.pid()).size() == 2; }, kPatience))
+      << "the dialog did not stay open";
+  ASSERT_TRUE(activate(dialogs_.back()));
+  type_then_press("", {"Escape"});
+  EXPECT_EQ(answer("file "), "file none");
 }
 
 TEST_F(Dialogs, SaveDialogAsksBeforeReplacingAFile) {

@@ -1,11 +1,15 @@
 // "Save image as..." from a library window's system menu, through the real save dialog: the
-// file has what the window shows, the dialog asks before replacing a file, the program draws on
-// while the dialog is open, and closing the window closes its dialog.
+// file has what the window shows, the dialog asks before replacing a file (about the name that
+// will be written), refuses names the save cannot use, the window goes on showing what the
+// program draws while the dialog is open, and closing the window closes its dialog.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "e2e/support/helpers.h"
 #include "support/files.h"
@@ -68,6 +72,18 @@ class SaveDialog : public ::testing::Test {
     std::vector<WindowId> known = dialogs_;
     known.push_back(*window_);
     return replace_question(scribe_, known).has_value();
+  }
+
+  // The dialog's windows and the library window: what a question or notice is none of.
+  std::vector<WindowId> known_windows() const {
+    std::vector<WindowId> known = dialogs_;
+    known.push_back(*window_);
+    return known;
+  }
+
+  // Waits until only the library window and the dialog are left (a question or notice closed).
+  bool back_to_the_dialog() {
+    return eventually([&] { return visible_windows(scribe_.pid()).size() == 2; }, kPatience);
   }
 
   bool dialogs_gone() {
@@ -136,6 +152,86 @@ TEST_F(SaveDialog, ProgramDrawsOnWhileTheDialogIsOpen) {
   const raster::Bitmap page = saved_page(scribe_, dir_, 0, "page.bmp");
   EXPECT_EQ(file_bytes(dir_.file("page.bmp")), file_bytes(path));
   EXPECT_EQ(page.at(5, 150), 0x80FF80u);
+}
+
+TEST_F(SaveDialog, WindowShowsWhatIsDrawnWhileTheDialogIsOpen) {
+  const auto dialog = open_save_dialog();
+  ASSERT_TRUE(dialog);
+  // Out of the window's way, so that the screen shows the whole window.
+  ASSERT_TRUE(xdotool({"windowmove", std::to_string(*dialog), "420", "300"}));
+  for (const char* command : {"fill 1 10", "bar 0 0 239 159", "color 13", "line 0 0 239 80",
+                              "color 15", "text 10 120 Drawn meanwhile"})
+    ASSERT_EQ(scribe_.ask(command), "ok") << command;
+  // The window's thread paints it while it waits for the dialog.
+  ASSERT_EQ(scribe_.ask("painted 0"), "painted") << "the window froze under the dialog";
+  const raster::Bitmap page = saved_page(scribe_, dir_, 0, "page.bmp");
+  ASSERT_EQ(page.width(), 240);
+  EXPECT_TRUE(wait_until_shown(*window_, page)) << "the screen does not show the drawing";
+  ASSERT_TRUE(activate(*dialog));
+  press({"Escape"});
+  EXPECT_TRUE(dialogs_gone());
+}
+
+// The name typed gets its suffix before the dialog looks for a file to replace: typing "ow" asks
+// about "ow.BMP". Cancel leaves that file as it was; Replace writes the picture over it.
+TEST_F(SaveDialog, QuestionIsAboutTheNameThatWillBeWritten) {
+  const std::string path = dir_.file("ow.BMP");
+  { std::ofstream(path, std::ios::binary) << "old bytes"; }
+  ASSERT_TRUE(open_save_dialog());
+  enter_name("ow");
+  ASSERT_TRUE(replace_question(scribe_, known_windows())) << "no question before replacing";
+  EXPECT_THAT(scribe_.ask("message", true),
+              ::testing::StartsWith("message A file named \xE2\x80\x9Cow.BMP\xE2\x80\x9D already "
+                                    "exists.  Do you want to replace it?"));
+  press({"alt+c"});
+  ASSERT_TRUE(back_to_the_dialog());
+  EXPECT_EQ(file_bytes(path), "old bytes");
+  // Still the dialog: asked again, Replace.
+  enter_name("ow");
+  ASSERT_TRUE(replace_question(scribe_, known_windows()));
+  press({"alt+r"});
+  std::optional<test::BmpFile> file;
+  ASSERT_TRUE(eventually(
+      [&] {
+        file = test::read_bmp(path);
+        return file.has_value();
+      },
+      kPatience))
+      << "the file was not replaced";
+  EXPECT_EQ(file->pixels.width(), 240);
+  EXPECT_TRUE(dialogs_gone());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+}
+
+// A name in no existing folder, or longer than 260 bytes with its folder: the dialog says why and
+// stays open; a usable name afterwards is saved.
+TEST_F(SaveDialog, NameTheSaveCannotUseKeepsTheDialogOpenAndSaysWhy) {
+  const std::size_t folder_bytes = dir_.path().size() + 1;
+  const std::string too_long(261 - folder_bytes, 'n');
+  // The missing folder is the toolkit's own to find: it says so in its words, naming the folder.
+  const struct {
+    std::string typed;
+    std::string said;
+  } cases[] = {
+      {"missing/picture", "missing"},
+      {too_long, "The name is 261 bytes long with its folder; at most 260 bytes can be used."},
+  };
+  ASSERT_TRUE(open_save_dialog());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    enter_name(c.typed);
+    ASSERT_TRUE(replace_question(scribe_, known_windows())) << "nothing was said";
+    EXPECT_THAT(scribe_.ask("message", true), ::testing::HasSubstr(c.said));
+    press({"Return"});
+    ASSERT_TRUE(back_to_the_dialog()) << "the dialog closed";
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+  }
+  enter_name("usable");
+  EXPECT_TRUE(
+      eventually([&] { return test::read_bmp(dir_.file("usable.BMP")).has_value(); }, kPatience));
+  EXPECT_TRUE(dialogs_gone());
+  // No error box came: the save never failed.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
 TEST_F(SaveDialog, ClosingTheWindowClosesItsDialog) {

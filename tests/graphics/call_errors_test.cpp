@@ -166,7 +166,7 @@ TEST_F(CallErrorsTest, AFailedSaveNamesTheFileAndTheSystemsReason) {
 }
 
 TEST_F(CallErrorsTest, AFailedPrintGivesThePrintingSystemsText) {
-  printing::queue_print_answer(printing::PrintAnswer{});
+  desktop::headless_backend()->queue_print_answer(printing::PrintAnswer{});
   EXPECT_FALSE(print_picture(nullptr, 2.0, 0.5, 0.5, 0, 0, 31, 23, false, nullptr));
   EXPECT_STREQ(get_error_text(), "print_picture: the print dialog was cancelled");
 
@@ -174,7 +174,7 @@ TEST_F(CallErrorsTest, AFailedPrintGivesThePrintingSystemsText) {
   no_resolution.kind = printing::PrintAnswer::Kind::pdf_file;
   no_resolution.name = temp_path("page.pdf");
   no_resolution.dpi_x = 0;
-  printing::queue_print_answer(no_resolution);
+  desktop::headless_backend()->queue_print_answer(no_resolution);
   EXPECT_FALSE(print_picture(nullptr, 2.0, 0.5, 0.5, 0, 0, 31, 23, false, nullptr));
   EXPECT_STREQ(get_error_text(), "print_picture: The printer reports no resolution.");
 }

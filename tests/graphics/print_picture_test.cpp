@@ -174,7 +174,7 @@ class PrintPictureTest : public LibraryTest {
 TEST_F(PrintPictureTest, PictureIsTwoInchesWideUnderTheTitleWithCrispPixels) {
   open_picture();
   const PrintAnswer answer = pdf_answer("page.pdf");
-  printing::queue_print_answer(answer);
+  desktop::headless_backend()->queue_print_answer(answer);
   ASSERT_TRUE(print_whole(nullptr, 2.0));
 
   EXPECT_NE(pdf_text(answer.name).find("Morrow"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(PrintPictureTest, TitleLineFollowsTheTitleText) {
                        Case{"Given text", "Given text", 4}}) {
     SCOPED_TRACE(c.title_text ? c.title_text : "(null)");
     const PrintAnswer answer = pdf_answer("title.pdf");
-    printing::queue_print_answer(answer);
+    desktop::headless_backend()->queue_print_answer(answer);
     ASSERT_TRUE(print_whole(c.title_text, 2.0));
     const std::string text = pdf_text(answer.name);
     if (c.printed) {
@@ -233,7 +233,7 @@ TEST_F(PrintPictureTest, TitleLineFollowsTheTitleText) {
 TEST_F(PrintPictureTest, UnequalResolutionsKeepTheProportions) {
   open_picture();
   const PrintAnswer answer = pdf_answer("wide.pdf", 300, 600);
-  printing::queue_print_answer(answer);
+  desktop::headless_backend()->queue_print_answer(answer);
   ASSERT_TRUE(print_whole("", 4.5));
   const auto whole = render_pdf(answer.name, 64);
   ASSERT_TRUE(whole);
@@ -243,7 +243,7 @@ TEST_F(PrintPictureTest, UnequalResolutionsKeepTheProportions) {
 
 TEST_F(PrintPictureTest, CancelledDialogPrintsNothing) {
   open_picture();
-  printing::queue_print_answer(PrintAnswer{});
+  desktop::headless_backend()->queue_print_answer(PrintAnswer{});
   EXPECT_FALSE(print_whole(nullptr, 2.0));
   // The page was never locked: drawing goes on.
   fill_bar(0, 0, 10, 10);
@@ -252,13 +252,13 @@ TEST_F(PrintPictureTest, CancelledDialogPrintsNothing) {
 TEST_F(PrintPictureTest, FailuresReturnFalse) {
   open_picture();
   PrintAnswer no_folder = pdf_answer("missing/page.pdf");
-  printing::queue_print_answer(no_folder);
+  desktop::headless_backend()->queue_print_answer(no_folder);
   EXPECT_FALSE(print_whole(nullptr, 2.0));
   EXPECT_FALSE(std::filesystem::exists(no_folder.name));
 
-  printing::queue_print_answer(pdf_answer("zero.pdf", 0, 600));
+  desktop::headless_backend()->queue_print_answer(pdf_answer("zero.pdf", 0, 600));
   EXPECT_FALSE(print_whole(nullptr, 2.0));
-  printing::queue_print_answer(pdf_answer("huge.pdf"));
+  desktop::headless_backend()->queue_print_answer(pdf_answer("huge.pdf"));
   EXPECT_FALSE(print_whole(nullptr, 1e12));
 }
 
@@ -293,7 +293,7 @@ TEST_F(PrintPictureTest, MenuCommandsPrintOrTellTheFailure) {
   desktop::HeadlessBackend& headless = *desktop::headless_backend();
   desktop::Window* window = current().window_handle;
   const PrintAnswer answer = pdf_answer("menu.pdf");
-  printing::queue_print_answer(answer);
+  desktop::headless_backend()->queue_print_answer(answer);
   headless.inject(window, desktop::WM_SYSCOMMAND, 3, 0);
   // 7 inches wide, 5.25 high.
   std::optional<raster::Bitmap> whole;
@@ -305,9 +305,9 @@ TEST_F(PrintPictureTest, MenuCommandsPrintOrTellTheFailure) {
                     raster::Rect{32, 40, 32 + 224, 40 + 168});
 
   const std::size_t boxes = headless.message_box_texts().size();
-  printing::queue_print_answer(PrintAnswer{});
+  desktop::headless_backend()->queue_print_answer(PrintAnswer{});
   headless.inject(window, desktop::WM_SYSCOMMAND, 1, 0);
-  printing::queue_print_answer(pdf_answer("zero.pdf", 0, 0));
+  desktop::headless_backend()->queue_print_answer(pdf_answer("zero.pdf", 0, 0));
   headless.inject(window, desktop::WM_SYSCOMMAND, 2, 0);
   ASSERT_TRUE(eventually([&] { return headless.message_box_texts().size() > boxes; }));
   // One box, for the failure; the cancel said nothing.
@@ -323,28 +323,28 @@ TEST_F(PrintPictureTest, MenuCommandsPrintOrTellTheFailure) {
 TEST_F(PrintPictureTest, WindowLivesOnWhileTheDialogIsOpen) {
   open_picture();
   desktop::Window* window = current().window_handle;
-  printing::hold_next_print_dialog();
+  desktop::headless_backend()->hold_print_dialog();
   desktop::headless_backend()->inject(window, desktop::WM_SYSCOMMAND, 1, 0);
-  ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
+  ASSERT_TRUE(eventually([] { return desktop::headless_backend()->print_dialog_open(); }));
 
   fill_bar(0, 0, 63, 47);
   ASSERT_TRUE(window->wait_until_painted(20s)) << "no repaint while the dialog is open";
   EXPECT_EQ(window->screen().at(10, 10), page(0).bitmap().at(10, 10));
 
   const PrintAnswer answer = pdf_answer("held.pdf");
-  ASSERT_TRUE(printing::answer_held_dialog(answer));
+  ASSERT_TRUE(desktop::headless_backend()->answer_print_dialog(answer));
   ASSERT_TRUE(eventually([&] { return render_pdf(answer.name, 32).has_value(); }));
 }
 
 TEST_F(PrintPictureTest, ClosingTheWindowDismissesItsDialog) {
   open_picture();
-  printing::hold_next_print_dialog();
+  desktop::headless_backend()->hold_print_dialog();
   desktop::headless_backend()->inject(current().window_handle, desktop::WM_SYSCOMMAND, 2, 0);
-  ASSERT_TRUE(eventually([] { return printing::held_dialog_open(); }));
+  ASSERT_TRUE(eventually([] { return desktop::headless_backend()->print_dialog_open(); }));
   close_graph_window(-1);
   // The window thread dismisses the dialog as it leaves, just after the close has returned.
-  EXPECT_TRUE(eventually([] { return !printing::held_dialog_open(); }));
-  EXPECT_FALSE(printing::answer_held_dialog(pdf_answer("late.pdf")));
+  EXPECT_TRUE(eventually([] { return !desktop::headless_backend()->print_dialog_open(); }));
+  EXPECT_FALSE(desktop::headless_backend()->answer_print_dialog(pdf_answer("late.pdf")));
   EXPECT_FALSE(std::filesystem::exists(temp_path("late.pdf")));
   // The library goes on as before.
   EXPECT_GE(open_graph_window(16, 16, "next", 0, 0, false, false), 0);
@@ -358,7 +358,7 @@ TEST_F(PrintPictureTest, WidthThatIsNotPositiveAndFinitePrintsNothing) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const PrintAnswer answer = pdf_answer("width.pdf");
-  printing::queue_print_answer(answer);
+  desktop::headless_backend()->queue_print_answer(answer);
   for (const double width : {0.0, -0.0, -4.0, -1e-9, nan, -nan, inf, -inf}) {
     SCOPED_TRACE(width);
     EXPECT_FALSE(print_whole(nullptr, width));
@@ -487,7 +487,7 @@ TEST_F(PrintPictureTest, WithoutADisplayThePageIsBuiltOnTheQueuesOwnPaper) {
     reference.paper_height = q.height;
     reference.margin_left = q.margin_left;
     reference.margin_top = q.margin_top;
-    printing::queue_print_answer(reference);
+    desktop::headless_backend()->queue_print_answer(reference);
     ASSERT_TRUE(print_whole(title.c_str(), 2.0));
     const auto expected = render_pdf(reference.name, kDpi);
     ASSERT_TRUE(expected);

@@ -156,9 +156,7 @@ TEST_F(SaveDialogTest, MenuSaveThatFailsShowsTheSystemsText) {
   const struct {
     std::string chosen;
     int error;
-  } cases[] = {{temp_path("gone") + "/picture", ENOENT},
-               {temp_path("locked"), EACCES},
-               {temp_path("folder"), EISDIR}};
+  } cases[] = {{temp_path("locked"), EACCES}, {temp_path("folder"), EISDIR}};
   std::filesystem::create_directory(temp_path("folder.BMP"));
   for (const auto& c : cases) {
     const std::size_t boxes = headless().message_box_texts().size();
@@ -172,6 +170,28 @@ TEST_F(SaveDialogTest, MenuSaveThatFailsShowsTheSystemsText) {
     EXPECT_EQ(said, std::string("Error: ") + std::strerror(c.error) + "\n");
   }
   EXPECT_EQ(file_bytes(read_only), "locked");
+}
+
+// The dialog refuses a name the save cannot use, says why and stays open for the user's next
+// try; nothing is written and no error box comes.
+TEST_F(SaveDialogTest, NameTheSaveCannotUseKeepsTheDialogOpenWithTheReason) {
+  const std::string folder = std::filesystem::path(temp_path("x")).parent_path();
+  const std::string too_long = folder + "/" + std::string(kMaxSaveNameBytes - folder.size(), 'n');
+  const std::size_t boxes = headless().message_box_texts().size();
+  const std::size_t notices = headless().save_dialog_notices().size();
+  headless().queue_save_answer(temp_path("gone") + "/picture");
+  headless().queue_save_answer(too_long);
+  headless().queue_save_answer(temp_path("usable"));
+  choose_from_menu();
+  ASSERT_TRUE(eventually([&] { return read_bmp(temp_path("usable.BMP")).has_value(); }));
+  const auto said = headless().save_dialog_notices();
+  ASSERT_EQ(said.size(), notices + 2);
+  EXPECT_EQ(said[notices], "The folder \"" + temp_path("gone") + "\" does not exist.");
+  EXPECT_EQ(said[notices + 1],
+            "The name is 261 bytes long with its folder; at most 260 bytes "
+            "can be used.");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  EXPECT_EQ(headless().message_box_texts().size(), boxes);
 }
 
 TEST_F(SaveDialogTest, MenuCancelIsSilent) {

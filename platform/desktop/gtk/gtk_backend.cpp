@@ -1,10 +1,7 @@
 #include "platform/desktop/gtk/gtk_backend.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "platform/desktop/gtk/gtk_window.h"
 #include "platform/desktop/gtk/toolkit_thread.h"
 #include "platform/desktop/messages.h"
+#include "platform/printing/gtk/print_dialog.h"
 
 namespace vesk::desktop {
 
@@ -57,8 +55,6 @@ class GtkBackend final : public Backend {
   }
 
   void destroy_window(Window& window) override {
-    const Window* owner = &window;
-    gtk::post([owner] { gtk::forget_dialog_owner(owner); });
     GtkHostWindow* w = host(window);
     if (w == nullptr) return;
     window.set_backend_data(nullptr);
@@ -85,47 +81,53 @@ class GtkBackend final : public Backend {
       gtk::post([w, screen, time] { w->begin_move_drag(screen, time); });
   }
 
-  void message_box(const std::string& caption, const std::string& text) override {
-    show_message_box(nullptr, caption, text);
-  }
-
-  void message_box_for(Window& owner, const std::string& caption,
-                       const std::string& text) override {
-    show_message_box(&owner, caption, text);
-  }
-
-  void close_dialogs(Window& owner) override {
-    const Window* o = &owner;
-    gtk::post([o] { gtk::close_dialogs_of(o); });
-  }
-
-  std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override {
-    if (gtk::on_toolkit_thread()) return std::nullopt;
-    auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
-    auto result = chosen->get_future();
-    gtk::post([request, chosen] {
-      gtk::open_save_dialog(request, [chosen](std::optional<std::string> path) {
-        chosen->set_value(std::move(path));
-      });
+  DismissDialog open_message_box(const std::string& caption, const std::string& text,
+                                 std::function<void()> closed) override {
+    // On the toolkit thread the box is shown and the caller not kept: waiting there would stop
+    // the very loop that serves the box.
+    if (gtk::on_toolkit_thread()) {
+      gtk::open_message_box(
+          caption, text, [] {}, std::make_shared<gtk::DialogSlot>());
+      closed();
+      return [] {};
+    }
+    return open_in_slot([caption, text, closed = std::move(closed)](
+                            const std::shared_ptr<gtk::DialogSlot>& slot) mutable {
+      gtk::open_message_box(caption, text, std::move(closed), slot);
     });
-    return result.get();
+  }
+
+  DismissDialog open_save_dialog(
+      const SaveFileRequest& request,
+      std::function<void(std::optional<std::string>)> answered) override {
+    if (gtk::on_toolkit_thread()) {
+      answered(std::nullopt);
+      return [] {};
+    }
+    return open_in_slot([request, answered = std::move(answered)](
+                            const std::shared_ptr<gtk::DialogSlot>& slot) mutable {
+      gtk::open_save_dialog(request, std::move(answered), slot);
+    });
+  }
+
+  DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) override {
+    if (gtk::on_toolkit_thread()) {
+      answered(printing::Choice{});
+      return [] {};
+    }
+    return open_in_slot(
+        [answered = std::move(answered)](const std::shared_ptr<gtk::DialogSlot>& slot) mutable {
+          printing::gtk::open_print_dialog(std::move(answered), slot);
+        });
   }
 
  private:
-  void show_message_box(const Window* owner, const std::string& caption, const std::string& text) {
-    // On stderr too, as headless: the console is where a console program's user looks, and
-    // the box may be out of sight.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    // On the toolkit thread the box is shown without waiting: waiting there would stop the
-    // very loop that serves the box.
-    if (gtk::on_toolkit_thread()) return gtk::open_message_box(caption, text, [] {});
-    auto closed = std::make_shared<std::promise<void>>();
-    auto result = closed->get_future();
-    gtk::post([caption, text, closed, owner] {
-      gtk::open_message_box(
-          caption, text, [closed] { closed->set_value(); }, owner);
-    });
-    result.wait();
+  // Opens a dialog on the toolkit thread, in a slot that the returned dismissal closes.
+  template <class Open>
+  static DismissDialog open_in_slot(Open open) {
+    auto slot = std::make_shared<gtk::DialogSlot>();
+    gtk::post([slot, open = std::move(open)]() mutable { open(slot); });
+    return [slot] { gtk::post([slot] { gtk::dismiss(slot); }); };
   }
 };
 

@@ -49,7 +49,6 @@ std::size_t HeadlessBackend::presents(const Window& window) const {
 void HeadlessBackend::destroy_window(Window& window) {
   std::lock_guard lock(mutex_);
   std::erase(visible_, &window);
-  std::erase(closing_, &window);
 }
 
 void HeadlessBackend::minimize_window(Window&) {}
@@ -87,48 +86,147 @@ void HeadlessBackend::begin_move_drag(Window&, Point screen, WParam press) {
   last_move_drag_ = MoveDrag{screen, press};
 }
 
-void HeadlessBackend::message_box(const std::string& caption, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  std::lock_guard lock(mutex_);
-  message_boxes_.push_back(text);
+std::uint64_t HeadlessBackend::open_held(Held& held) {
+  if (!held.hold_next) return 0;
+  held.hold_next = false;
+  held.open = ++serials_;
+  held_cv_.notify_all();
+  return held.open;
 }
 
-std::optional<std::string> HeadlessBackend::ask_save_file_name(const SaveFileRequest& request) {
+bool HeadlessBackend::close_held(Held& held, std::uint64_t serial) {
+  if (held.open == 0 || (serial != 0 && held.open != serial)) return false;
+  held.open = 0;
+  held_cv_.notify_all();
+  return true;
+}
+
+bool HeadlessBackend::wait_for_held(const Held& held, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  if (request.owner != nullptr &&
-      std::find(closing_.begin(), closing_.end(), request.owner) != closing_.end())
-    return std::nullopt;
-  if (hold_next_) {
-    hold_next_ = false;
-    held_open_ = true;
-    held_owner_ = request.owner;
-    held_answer_.reset();
-    held_cv_.notify_all();
-    held_cv_.wait(lock, [&] { return held_answer_.has_value(); });
-    held_open_ = false;
-    held_owner_ = nullptr;
-    held_cv_.notify_all();
-    return std::move(*held_answer_);
-  }
-  if (save_answers_.empty()) {
-    lock.unlock();
-    std::fputs("vesk: no save dialog can be shown without a display; the save is cancelled\n",
-               stderr);
-    return std::nullopt;
-  }
-  std::optional<std::string> answer = std::move(save_answers_.front());
-  save_answers_.pop_front();
-  return answer;
+  return held_cv_.wait_for(lock, timeout, [&] { return held.open != 0; });
 }
 
-void HeadlessBackend::close_dialogs(Window& owner) {
-  std::lock_guard lock(mutex_);
-  if (std::find(closing_.begin(), closing_.end(), &owner) == closing_.end())
-    closing_.push_back(&owner);
-  if (held_open_ && held_owner_ == &owner && !held_answer_) {
-    held_answer_.emplace(std::nullopt);
-    held_cv_.notify_all();
+DismissDialog HeadlessBackend::open_message_box(const std::string&, const std::string& text,
+                                                std::function<void()> closed) {
+  std::unique_lock lock(mutex_);
+  message_boxes_.push_back(text);
+  const std::uint64_t serial = open_held(held_box_);
+  if (serial == 0) {
+    lock.unlock();
+    closed();
+    return [] {};
   }
+  held_box_closed_ = std::move(closed);
+  return [this, serial] {
+    std::unique_lock held_lock(mutex_);
+    if (!close_held(held_box_, serial)) return;
+    auto cancel = std::move(held_box_closed_);
+    held_lock.unlock();
+    cancel();
+  };
+}
+
+std::optional<std::string> HeadlessBackend::try_save_name(const SaveFileRequest& request,
+                                                          const std::string& chosen) {
+  if (auto reason = unusable_save_name(request, chosen)) {
+    std::lock_guard lock(mutex_);
+    save_notices_.push_back(*reason);
+    return std::nullopt;
+  }
+  return request.complete_name ? request.complete_name(chosen) : chosen;
+}
+
+DismissDialog HeadlessBackend::open_save_dialog(
+    const SaveFileRequest& request, std::function<void(std::optional<std::string>)> answered) {
+  std::unique_lock lock(mutex_);
+  if (const std::uint64_t serial = open_held(held_save_)) {
+    held_save_request_ = request;
+    held_save_answered_ = std::move(answered);
+    return [this, serial] {
+      std::unique_lock held_lock(mutex_);
+      if (!close_held(held_save_, serial)) return;
+      auto cancel = std::move(held_save_answered_);
+      held_lock.unlock();
+      cancel(std::nullopt);
+    };
+  }
+  // Each answer is one try of the user's; a refused one leaves the dialog open for the next.
+  while (!save_answers_.empty()) {
+    std::optional<std::string> answer = std::move(save_answers_.front());
+    save_answers_.pop_front();
+    if (!answer) {
+      lock.unlock();
+      answered(std::nullopt);
+      return [] {};
+    }
+    lock.unlock();
+    std::optional<std::string> name = try_save_name(request, *answer);
+    if (name) {
+      answered(std::move(name));
+      return [] {};
+    }
+    lock.lock();
+  }
+  lock.unlock();
+  std::fputs("vesk: no save dialog can be shown without a display; the save is cancelled\n",
+             stderr);
+  answered(std::nullopt);
+  return [] {};
+}
+
+bool HeadlessBackend::release_save_dialog(std::optional<std::string> answer) {
+  std::unique_lock lock(mutex_);
+  if (held_save_.open == 0) return false;
+  const SaveFileRequest request = held_save_request_;
+  lock.unlock();
+  // A refused name leaves the dialog open, as the real one stays.
+  std::optional<std::string> name = answer ? try_save_name(request, *answer) : std::nullopt;
+  if (answer && !name) return true;
+  lock.lock();
+  if (!close_held(held_save_, 0)) return false;
+  auto answered = std::move(held_save_answered_);
+  lock.unlock();
+  answered(std::move(name));
+  return true;
+}
+
+std::vector<std::string> HeadlessBackend::save_dialog_notices() const {
+  std::lock_guard lock(mutex_);
+  return save_notices_;
+}
+
+DismissDialog HeadlessBackend::open_print_dialog(std::function<void(printing::Choice)> answered) {
+  std::unique_lock lock(mutex_);
+  if (!print_answers_.empty()) {
+    const printing::PrintAnswer answer = std::move(print_answers_.front());
+    print_answers_.pop_front();
+    lock.unlock();
+    answered(printing::choice_for(answer));
+    return [] {};
+  }
+  if (const std::uint64_t serial = open_held(held_print_)) {
+    held_print_answered_ = std::move(answered);
+    return [this, serial] {
+      std::unique_lock held_lock(mutex_);
+      if (!close_held(held_print_, serial)) return;
+      auto cancel = std::move(held_print_answered_);
+      held_lock.unlock();
+      cancel(printing::Choice{});
+    };
+  }
+  lock.unlock();
+  // No display, so no dialog: the default printer with its default settings.
+  answered(printing::default_printer());
+  return [] {};
+}
+
+bool HeadlessBackend::answer_print_dialog(const printing::PrintAnswer& answer) {
+  std::unique_lock lock(mutex_);
+  if (!close_held(held_print_, 0)) return false;
+  auto answered = std::move(held_print_answered_);
+  lock.unlock();
+  answered(printing::choice_for(answer));
+  return true;
 }
 
 void HeadlessBackend::queue_save_answer(std::optional<std::string> answer) {
@@ -138,19 +236,58 @@ void HeadlessBackend::queue_save_answer(std::optional<std::string> answer) {
 
 void HeadlessBackend::hold_save_dialog() {
   std::lock_guard lock(mutex_);
-  hold_next_ = true;
+  held_save_.hold_next = true;
 }
 
 bool HeadlessBackend::wait_for_open_save_dialog(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  return held_cv_.wait_for(lock, timeout, [&] { return held_open_ && !held_answer_; });
+  return wait_for_held(held_save_, timeout);
 }
 
-void HeadlessBackend::release_save_dialog(std::optional<std::string> answer) {
+bool HeadlessBackend::save_dialog_open() const {
   std::lock_guard lock(mutex_);
-  if (!held_open_ || held_answer_) return;
-  held_answer_.emplace(std::move(answer));
-  held_cv_.notify_all();
+  return held_save_.open != 0;
+}
+
+void HeadlessBackend::queue_print_answer(printing::PrintAnswer answer) {
+  std::lock_guard lock(mutex_);
+  print_answers_.push_back(std::move(answer));
+}
+
+void HeadlessBackend::hold_print_dialog() {
+  std::lock_guard lock(mutex_);
+  held_print_.hold_next = true;
+}
+
+bool HeadlessBackend::wait_for_open_print_dialog(std::chrono::milliseconds timeout) {
+  return wait_for_held(held_print_, timeout);
+}
+
+bool HeadlessBackend::print_dialog_open() const {
+  std::lock_guard lock(mutex_);
+  return held_print_.open != 0;
+}
+
+void HeadlessBackend::hold_message_box() {
+  std::lock_guard lock(mutex_);
+  held_box_.hold_next = true;
+}
+
+bool HeadlessBackend::wait_for_open_message_box(std::chrono::milliseconds timeout) {
+  return wait_for_held(held_box_, timeout);
+}
+
+bool HeadlessBackend::message_box_open() const {
+  std::lock_guard lock(mutex_);
+  return held_box_.open != 0;
+}
+
+bool HeadlessBackend::close_message_box() {
+  std::unique_lock lock(mutex_);
+  if (!close_held(held_box_, 0)) return false;
+  auto closed = std::move(held_box_closed_);
+  lock.unlock();
+  closed();
+  return true;
 }
 
 void HeadlessBackend::queue_menu_choice(unsigned id) {

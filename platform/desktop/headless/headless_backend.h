@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,21 +28,48 @@ class HeadlessBackend final : public Backend {
   void open_system_menu(Window& window) override;
   int hit_test(Window& window, Point screen) override;
   void begin_move_drag(Window& window, Point screen, WParam press) override;
-  // Writes "caption: text" to stderr and returns at once.
-  void message_box(const std::string& caption, const std::string& text) override;
-  // The oldest queued answer; nullopt (cancelled) when none is queued, saying so on stderr.
-  // A held answer (hold_save_dialog) keeps the caller waiting, as an open dialog would.
-  std::optional<std::string> ask_save_file_name(const SaveFileRequest& request) override;
-  void close_dialogs(Window& owner) override;
+  // Each dialog answers at once, unless the test holds it (hold_*): then it stays open until the
+  // test answers it or it is dismissed (answered as cancelled).
+  // Keeps the text (message_box_texts) and is closed at once.
+  DismissDialog open_message_box(const std::string& caption, const std::string& text,
+                                 std::function<void()> closed) override;
+  // The oldest queued answer, as the user's choice: a name the dialog cannot use is refused with
+  // its reason (save_dialog_notices) and the next queued answer taken, as the user would try
+  // again. Nullopt (cancelled) when none is queued, saying so on stderr.
+  DismissDialog open_save_dialog(const SaveFileRequest& request,
+                                 std::function<void(std::optional<std::string>)> answered) override;
+  // The oldest queued answer; with none queued, the default printer, as without a display.
+  DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) override;
 
-  // Test controls.
+  // Test controls: the answers dialogs give, and dialogs held open.
   void queue_save_answer(std::optional<std::string> answer);
-  // The next save dialog stays open until release_save_dialog answers it (or close_dialogs
-  // closes it).
+  // The next save dialog stays open until release_save_dialog answers it (or it is dismissed).
   void hold_save_dialog();
   // Waits until a held save dialog is open; false on time-out.
   bool wait_for_open_save_dialog(std::chrono::milliseconds timeout);
-  void release_save_dialog(std::optional<std::string> answer);
+  bool save_dialog_open() const;
+  // Answers the held save dialog with the user's choice, as a queued answer would; false when
+  // none is open.
+  bool release_save_dialog(std::optional<std::string> answer);
+  std::vector<std::string> save_dialog_notices() const;
+
+  void queue_print_answer(printing::PrintAnswer answer);
+  // The next print dialog without a queued answer stays open until answer_print_dialog answers
+  // it (or it is dismissed).
+  void hold_print_dialog();
+  bool wait_for_open_print_dialog(std::chrono::milliseconds timeout);
+  // Whether a held print dialog is open now.
+  bool print_dialog_open() const;
+  // False when no held print dialog is open.
+  bool answer_print_dialog(const printing::PrintAnswer& answer);
+
+  // The next message box stays open until close_message_box (or it is dismissed).
+  void hold_message_box();
+  bool wait_for_open_message_box(std::chrono::milliseconds timeout);
+  bool message_box_open() const;
+  // False when no held box is open.
+  bool close_message_box();
+
   // The next open_system_menu posts WM_SYSCOMMAND with this id (nothing when none is queued).
   void queue_menu_choice(unsigned id);
   // Posts an input message to the window's owner thread, as a real window system would.
@@ -59,15 +88,34 @@ class HeadlessBackend final : public Backend {
   bool visible(const Window& window) const;
 
  private:
+  // The dialog of one kind that a test holds open.
+  struct Held {
+    bool hold_next = false;
+    std::uint64_t open = 0;  // the open one's serial; 0: none is open
+  };
+  // With mutex_: opens a held dialog if one is to be held; its serial, or 0.
+  std::uint64_t open_held(Held& held);
+  // With mutex_: whether the held dialog `serial` (0: whichever) is open; closes it if so.
+  bool close_held(Held& held, std::uint64_t serial);
+  bool wait_for_held(const Held& held, std::chrono::milliseconds timeout);
+  // The user's choice in the save dialog: the name to give, or nullopt to keep the dialog open.
+  std::optional<std::string> try_save_name(const SaveFileRequest& request,
+                                           const std::string& chosen);
+
   mutable std::mutex mutex_;
-  std::deque<std::optional<std::string>> save_answers_;
-  bool hold_next_ = false;
-  // The held dialog, while one is open.
-  bool held_open_ = false;
-  Window* held_owner_ = nullptr;
-  std::optional<std::optional<std::string>> held_answer_;
   std::condition_variable held_cv_;
-  std::vector<const Window*> closing_;  // windows whose dialogs are closed
+  std::uint64_t serials_ = 0;
+  Held held_save_;
+  Held held_print_;
+  Held held_box_;
+  // The held save dialog's request and answer, while it is open.
+  SaveFileRequest held_save_request_;
+  std::function<void(std::optional<std::string>)> held_save_answered_;
+  std::function<void(printing::Choice)> held_print_answered_;
+  std::function<void()> held_box_closed_;
+  std::deque<std::optional<std::string>> save_answers_;
+  std::vector<std::string> save_notices_;
+  std::deque<printing::PrintAnswer> print_answers_;
   std::deque<unsigned> menu_choices_;
   std::vector<std::string> message_boxes_;
   std::vector<const Window*> visible_;

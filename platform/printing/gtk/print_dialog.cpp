@@ -204,20 +204,16 @@ CupsJobSettings cups_job_settings(GtkPrinter* printer, GtkPrintSettings* setting
   return job;
 }
 
-// One open dialog: what its response hands on, and the dialog while it is open (toolkit
-// thread only).
+// One open dialog: whom its response answers, once.
 struct DialogState {
-  std::promise<Choice> answer;
-  std::function<void()> wake;
-  GtkWidget* dialog = nullptr;
-  bool answered = false;
+  std::function<void(Choice)> answered;
 };
 
 void answer(DialogState& state, Choice choice) {
-  if (state.answered) return;
-  state.answered = true;
-  state.answer.set_value(std::move(choice));
-  if (state.wake) state.wake();
+  if (!state.answered) return;
+  auto answered = std::move(state.answered);
+  state.answered = nullptr;
+  answered(std::move(choice));
 }
 
 void on_response(GtkDialog* dialog, gint response, std::shared_ptr<DialogState>* holder) {
@@ -246,12 +242,17 @@ void on_response(GtkDialog* dialog, gint response, std::shared_ptr<DialogState>*
       }
     }
   }
-  state->dialog = nullptr;
   gtk_widget_destroy(GTK_WIDGET(dialog));
   answer(*state, std::move(choice));
 }
 
-void show_dialog(const std::shared_ptr<DialogState>& state) {
+}  // namespace
+
+void open_print_dialog(std::function<void(Choice)> answered,
+                       const std::shared_ptr<desktop::gtk::DialogSlot>& slot) {
+  if (slot->dismissed) return answered(Choice{});
+  auto state = std::make_shared<DialogState>();
+  state->answered = std::move(answered);
   GtkWidget* dialog = gtk_print_unix_dialog_new(nullptr, nullptr);
   GtkPrintUnixDialog* print_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
   auto [settings, page_setup] = copy_last_choice();
@@ -268,7 +269,6 @@ void show_dialog(const std::shared_ptr<DialogState>& state) {
       GtkPrintCapabilities(GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS));
   gtk_print_unix_dialog_set_embed_page_setup(print_dialog, TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  state->dialog = dialog;
   g_signal_connect_data(
       dialog, "response", reinterpret_cast<GCallback>(on_response),
       new std::shared_ptr<DialogState>(state),
@@ -279,23 +279,8 @@ void show_dialog(const std::shared_ptr<DialogState>& state) {
         delete holder;
       },
       GConnectFlags(0));
+  desktop::gtk::fill_slot(slot, dialog);
   gtk_window_present(GTK_WINDOW(dialog));
-}
-
-}  // namespace
-
-PendingChoice open_print_dialog(std::function<void()> wake) {
-  auto state = std::make_shared<DialogState>();
-  state->wake = std::move(wake);
-  PendingChoice pending{state->answer.get_future().share(), [state] {
-                          toolkit::post([state] {
-                            if (state->dialog) {
-                              gtk_dialog_response(GTK_DIALOG(state->dialog), GTK_RESPONSE_CANCEL);
-                            }
-                          });
-                        }};
-  toolkit::post([state] { show_dialog(state); });
-  return pending;
 }
 
 }  // namespace vesk::printing::gtk

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "platform/desktop/gtk/dialogs.h"
 #include "platform/printing/printing.h"
 
 namespace vesk::printing::gtk {
 
-// Any thread: shows GTK's print dialog on the toolkit thread, with no owner window, and returns
-// at once. The first dialog of the process starts from the default printer; each later one from
-// the printer, settings and page setup that the last accepted dialog returned (a cancelled
-// dialog leaves them as they were).
-PendingChoice open_print_dialog(std::function<void()> wake);
+// Toolkit thread: shows GTK's print dialog, with no owner window, in `slot`, and returns at once;
+// `answered` runs on the toolkit thread when it has closed. The first dialog of the process starts
+// from the default printer; each later one from the printer, settings and page setup that the
+// last accepted dialog returned (a cancelled dialog leaves them as they were).
+void open_print_dialog(std::function<void(Choice)> answered,
+                       const std::shared_ptr<desktop::gtk::DialogSlot>& slot);
 
 }  // namespace vesk::printing::gtk

@@ -17,6 +17,7 @@
 
 #include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
+#include "platform/desktop/modal_loop.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
 #include "toolkit_query.h"
@@ -95,12 +96,12 @@ void answer_commands(std::string title) {
     } else if (command == "box") {
       std::string text;
       std::getline(std::cin >> std::ws, text);
-      backend().message_box("Error", text);
+      message_box("Error", text);
       say("box closed");
     } else if (command == "ask") {
       SaveFileRequest request;
       std::cin >> request.max_length;
-      const auto file = backend().ask_save_file_name(request);
+      const auto file = ask_save_file_name(request);
       say("file " + file.value_or("none"));
     }
   }

@@ -9,6 +9,7 @@
 //   menu             -> "menu <entries>" of the system menu shown, or "menu none"
 //   filters          -> "filters <names> shown <name>" of the file chooser shown, or "filters none"
 //   filename         -> "filename <name>" typed into the file chooser shown, or "filename none"
+//   message          -> "message <text>" of the message box or question shown, or "message none"
 //   pages DRAW SHOW  -> "ok": the current window's drawing and shown pages
 //   closed           -> "closed yes" once for each press of the close button, else "closed no"
 // At the end of its input it closes every window and ends with status 0.
@@ -111,6 +112,8 @@ int main() {
       answer("filters " + vesk::e2e::shown_file_filters().value_or("none"));
     } else if (command == "filename") {
       answer("filename " + vesk::e2e::shown_file_name().value_or("none"));
+    } else if (command == "message") {
+      answer("message " + vesk::e2e::shown_message().value_or("none"));
     } else if (command == "pages") {
       int drawing = 0, shown = 0;
       in >> drawing >> shown;

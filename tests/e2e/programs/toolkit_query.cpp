@@ -152,4 +152,24 @@ std::optional<std::string> shown_file_name() {
   });
 }
 
+std::optional<std::string> shown_message() {
+  return gtk::call([]() -> std::optional<std::string> {
+    std::optional<std::string> text;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l != nullptr; l = l->next) {
+      GtkWidget* box = GTK_WIDGET(l->data);
+      if (!GTK_IS_MESSAGE_DIALOG(box) || !gtk_widget_get_mapped(box)) continue;
+      gchar* main_text = nullptr;
+      gchar* secondary = nullptr;
+      g_object_get(box, "text", &main_text, "secondary-text", &secondary, nullptr);
+      text = main_text != nullptr ? main_text : "";
+      if (secondary != nullptr && *secondary != '\0') *text += std::string(" | ") + secondary;
+      g_free(main_text);
+      g_free(secondary);
+    }
+    g_list_free(toplevels);
+    return text;
+  });
+}
+
 }  // namespace vesk::e2e

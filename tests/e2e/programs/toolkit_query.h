@@ -24,5 +24,8 @@ std::optional<raster::Point> widget_point(const std::string& title, const std::s
 std::optional<std::string> shown_file_filters();
 // The name typed into the file chooser that is shown; nullopt when none is shown.
 std::optional<std::string> shown_file_name();
+// The main text of the message box or question that is shown (the newest, when several are),
+// then " | " and its secondary text if it has one; nullopt when none is shown.
+std::optional<std::string> shown_message();
 
 }  // namespace vesk::e2e
