@@ -245,9 +245,10 @@ VESK_API void get_image(int left, int top, int right, int bottom, void* buffer);
  * put_image_checked. */
 VESK_API void put_image(int left, int top, const void* buffer, int operation);
 /* put_image for a buffer of size bytes: true when it put the image; false, changing nothing and
- * setting the last error to -11, unless size holds the 8-byte header and every pixel it claims
- * (a width or height of 0 claims none) and put_image would accept the image and operation. A
- * negative width or height, or an image of more than 4 GiB (see image_size), is refused. */
+ * setting the last error to -11 (get_error_text says why), unless size holds the 8-byte header
+ * and every pixel it claims (a width or height of 0 claims none) and put_image would accept the
+ * image and operation. A negative width or height, or an image of more than 4 GiB (see
+ * image_size), is refused. */
 VESK_API bool put_image_checked(int left, int top, const void* buffer, size_t size, int operation);
 
 /* ---- Pictures from files ---------------------------------------------------------------------
