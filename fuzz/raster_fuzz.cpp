@@ -1,13 +1,16 @@
 // Random drawing on a small page: pens (widths, dashes), brushes (solid, hatch, pattern),
-// clips, origins and coordinates across the whole int range, and texts. Every pixel outside
+// clips, origins and coordinates across the whole int range, texts, and blocks of pixels read
+// from anywhere and combined back with each operation. Every pixel outside
 // the clip is a guard: none may change. Writes outside the bitmap are the address
 // sanitizer's to catch.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/raster/page.h"
+#include "platform/raster/shapes.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   page.set_origin({in.coordinate(), in.coordinate()});
   while (!in.empty()) {
-    switch (in.byte() % 7) {
+    switch (in.byte() % 9) {
       case 0: {
         Pen pen;
         pen.width = in.byte() % 12;
@@ -104,6 +107,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page.set_background_color(0x778899);
         page.set_text_color(0xAABBCC);
         break;
+      case 7: {
+        // Read into a buffer of exactly the block's size: a read or write past it is caught.
+        const std::int64_t w = in.byte() % 70;
+        const std::int64_t h = in.byte() % 50;
+        std::vector<unsigned char> block(static_cast<std::size_t>(w * h * 4));
+        get_block(page, {in.coordinate(), in.coordinate()}, w, h, block.data());
+        put_block(page, {in.coordinate(), in.coordinate()}, w, h, block.data(),
+                  static_cast<BlockOp>(in.byte() % 5));
+        break;
+      }
+      case 8: {
+        // A block of the input's own bytes.
+        const std::int64_t w = 1 + in.byte() % 8;
+        const std::int64_t h = 1 + in.byte() % 8;
+        std::vector<unsigned char> block(static_cast<std::size_t>(w * h * 4));
+        for (unsigned char& b : block) b = in.byte();
+        put_block(page, {in.coordinate(), in.coordinate()}, w, h, block.data(),
+                  static_cast<BlockOp>(in.byte() % 5));
+        break;
+      }
     }
   }
   for (int y = 0; y < height; ++y)

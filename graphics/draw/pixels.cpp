@@ -83,25 +83,75 @@ extern "C" void get_image(int left, int top, int right, int bottom, void* buffer
   raster::get_block(page, {left, top}, width, height, bytes + kHeaderBytes);
 }
 
-extern "C" void put_image(int left, int top, const void* buffer, int operation) {
-  WindowRecord* record = lookup_window(nullptr);
-  if (buffer == nullptr) return refuse(*record, "put_image: buffer is null");
-  if (operation < COPY_PUT || operation > NOT_PUT)
-    return refuse(*record, "put_image: operation %d is not 0 to 4", operation);
-  std::int32_t header[2];
-  const auto* bytes = static_cast<const unsigned char*>(buffer);
-  std::memcpy(header, bytes, kHeaderBytes);
-  if (bytes_for(header[0], header[1]) == 0) {
-    const char* why = header[0] < 0 || header[1] < 0 ? "has a negative side" : "is too large";
-    return refuse(*record, "put_image: image of %d x %d pixels %s", header[0], header[1], why);
+namespace {
+
+// Checks what put_image and put_image_checked (`call`) are given before their pixels: refuses
+// for a null buffer or an unknown operation, and, when `size` does not hold the header, for
+// that; else reads the header and refuses a negative side or more than 4 GiB. True when the
+// image may be put; its bytes are then in *bytes.
+bool check_image(WindowRecord& record, const char* call, const void* buffer, std::size_t size,
+                 int operation, std::int32_t (&header)[2], unsigned* bytes) {
+  if (buffer == nullptr) {
+    refuse(record, "%s: buffer is null", call);
+    return false;
   }
+  if (operation < COPY_PUT || operation > NOT_PUT) {
+    refuse(record, "%s: operation %d is not 0 to 4", call, operation);
+    return false;
+  }
+  if (size < kHeaderBytes) {
+    refuse(record, "%s: size %zu does not hold the 8-byte header", call, size);
+    return false;
+  }
+  std::memcpy(header, buffer, kHeaderBytes);
+  *bytes = bytes_for(header[0], header[1]);
+  if (*bytes == 0) {
+    const char* why = header[0] < 0 || header[1] < 0 ? "has a negative side" : "is too large";
+    refuse(record, "%s: image of %d x %d pixels %s", call, header[0], header[1], why);
+    return false;
+  }
+  return true;
+}
+
+// Puts the image behind `buffer` whose header check_image read.
+void put_checked_image(WindowRecord& record, int left, int top, const void* buffer,
+                       const std::int32_t (&header)[2], int operation) {
   const std::int64_t width = header[0];
   const std::int64_t height = header[1];
-  PageLock lock(*record);
+  PageLock lock(record);
   raster::Page& page = lock.drawing_page();
-  raster::put_block(page, {left, top}, width, height, bytes + kHeaderBytes,
+  raster::put_block(page, {left, top}, width, height,
+                    static_cast<const unsigned char*>(buffer) + kHeaderBytes,
                     static_cast<raster::BlockOp>(operation));
   if (width == 0 || height == 0) return;
   raster::Rect area{left, top, raster::saturate(left + width), raster::saturate(top + height)};
   unlock_and_refresh(lock, &area);
+}
+
+}  // namespace
+
+extern "C" void put_image(int left, int top, const void* buffer, int operation) {
+  WindowRecord* record = lookup_window(nullptr);
+  std::int32_t header[2];
+  unsigned bytes = 0;
+  // The header is trusted: the size is taken to hold it.
+  if (!check_image(*record, "put_image", buffer, kHeaderBytes, operation, header, &bytes)) return;
+  put_checked_image(*record, left, top, buffer, header, operation);
+}
+
+extern "C" bool put_image_checked(int left, int top, const void* buffer, size_t size,
+                                  int operation) {
+  WindowRecord* record = lookup_window(nullptr);
+  std::int32_t header[2];
+  unsigned bytes = 0;
+  if (!check_image(*record, "put_image_checked", buffer, size, operation, header, &bytes))
+    return false;
+  // bytes is at most UINT32_MAX, so the comparison is exact whatever the width of size_t.
+  if (size < bytes) {
+    refuse(*record, "put_image_checked: image of %d x %d pixels needs %u bytes, size is %zu",
+           header[0], header[1], bytes, size);
+    return false;
+  }
+  put_checked_image(*record, left, top, buffer, header, operation);
+  return true;
 }

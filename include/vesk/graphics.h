@@ -23,6 +23,7 @@
 #ifndef VESK_GRAPHICS_H
 #define VESK_GRAPHICS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifndef __cplusplus
@@ -238,8 +239,17 @@ VESK_API unsigned image_size(int left, int top, int right, int bottom);
 /* Copies the drawing page's area into buffer; pixels outside the window read as 0. */
 VESK_API void get_image(int left, int top, int right, int bottom, void* buffer);
 /* Puts an image with its top-left corner at (left, top): COPY_PUT copies, XOR_PUT, OR_PUT and
- * AND_PUT combine bitwise with the page, NOT_PUT copies the inverted image. */
+ * AND_PUT combine bitwise with the page, NOT_PUT copies the inverted image. put_image trusts the
+ * image's header: it reads as many pixels as the header claims, so the buffer must hold them all
+ * (an image from get_image does). An image read from a file or the network goes through
+ * put_image_checked. */
 VESK_API void put_image(int left, int top, const void* buffer, int operation);
+/* put_image for a buffer of size bytes: true when it put the image; false, changing nothing and
+ * setting the last error to -11 (get_error_text says why), unless size holds the 8-byte header
+ * and every pixel it claims (a width or height of 0 claims none) and put_image would accept the
+ * image and operation. A negative width or height, or an image of more than 4 GiB (see
+ * image_size), is refused. */
+VESK_API bool put_image_checked(int left, int top, const void* buffer, size_t size, int operation);
 
 /* ---- Pictures from files ---------------------------------------------------------------------
  * BMP (every depth, so every file save_image writes), PNG, JPEG and the first frame of a GIF.

@@ -21,20 +21,28 @@ ColorRef load(const unsigned char* at) {
 void read_block(const Bitmap& bitmap, Point64 at, std::int64_t width, std::int64_t height,
                 unsigned char* out) {
   constexpr std::int64_t kSize = sizeof(ColorRef);
-  for (std::int64_t row = 0; row < height; ++row) {
-    unsigned char* dst = out + row * width * kSize;
-    const std::int64_t y = at.y + row;
-    if (y < 0 || y >= bitmap.height()) {
-      std::memset(dst, 0, static_cast<std::size_t>(width * kSize));
-      continue;
+  const auto zero = [](unsigned char* at_byte, std::int64_t bytes) {
+    if (bytes > 0) std::memset(at_byte, 0, static_cast<std::size_t>(bytes));
+  };
+  // The block's rows [top, bottom) and columns [left, right) that lie on the bitmap; the rest
+  // is zeroed in whole runs, so an area mostly off the bitmap costs about a memset of it.
+  const std::int64_t top = std::clamp<std::int64_t>(-at.y, 0, height);
+  const std::int64_t bottom = std::clamp<std::int64_t>(bitmap.height() - at.y, top, height);
+  const std::int64_t left = std::clamp<std::int64_t>(-at.x, 0, width);
+  const std::int64_t right = std::clamp<std::int64_t>(bitmap.width() - at.x, left, width);
+  const std::int64_t row_bytes = width * kSize;
+  zero(out, top * row_bytes);
+  for (std::int64_t row = top; row < bottom; ++row) {
+    unsigned char* dst = out + row * row_bytes;
+    zero(dst, left * kSize);
+    if (left < right) {
+      const Pixel* src = bitmap.scanline(static_cast<int>(at.y + row)) + (at.x + left);
+      for (std::int64_t col = left; col < right; ++col)
+        store(dst + col * kSize, colorref_from_pixel(src[col - left] & 0xFFFFFFu));
     }
-    const Pixel* src = bitmap.scanline(static_cast<int>(y));
-    for (std::int64_t col = 0; col < width; ++col) {
-      const std::int64_t x = at.x + col;
-      store(dst + col * kSize,
-            (x >= 0 && x < bitmap.width()) ? colorref_from_pixel(src[x] & 0xFFFFFFu) : 0);
-    }
+    zero(dst + right * kSize, (width - right) * kSize);
   }
+  zero(out + bottom * row_bytes, (height - bottom) * row_bytes);
 }
 
 void write_block(Bitmap& bitmap, const Rect& drawable, Point64 at, std::int64_t width,

@@ -31,6 +31,7 @@ std::vector<Refusal> refusals() {
   static int points[4] = {0, 0, 5, 5};
   static std::int32_t negative_image[3] = {-1, 5, 0};
   static std::int32_t tall_image[2] = {INT_MAX, INT_MAX};
+  static std::int32_t ten_by_ten_of_ten[12] = {10, 10};
   static std::int32_t buffer[16];
   return {
       {"select_fill: pattern 99 is not 0 to 12", [] { select_fill(99, 1); }},
@@ -64,6 +65,17 @@ std::vector<Refusal> refusals() {
        [] { put_image(0, 0, negative_image, COPY_PUT); }},
       {"put_image: image of 2147483647 x 2147483647 pixels is too large",
        [] { put_image(0, 0, tall_image, COPY_PUT); }},
+      {"put_image_checked: buffer is null", [] { put_image_checked(0, 0, nullptr, 64, COPY_PUT); }},
+      {"put_image_checked: operation -1 is not 0 to 4",
+       [] { put_image_checked(0, 0, buffer, sizeof buffer, -1); }},
+      {"put_image_checked: size 7 does not hold the 8-byte header",
+       [] { put_image_checked(0, 0, buffer, 7, COPY_PUT); }},
+      {"put_image_checked: image of -1 x 5 pixels has a negative side",
+       [] { put_image_checked(0, 0, negative_image, sizeof negative_image, COPY_PUT); }},
+      {"put_image_checked: image of 2147483647 x 2147483647 pixels is too large",
+       [] { put_image_checked(0, 0, tall_image, sizeof tall_image, COPY_PUT); }},
+      {"put_image_checked: image of 10 x 10 pixels needs 408 bytes, size is 48",
+       [] { put_image_checked(0, 0, ten_by_ten_of_ten, sizeof ten_by_ten_of_ten, COPY_PUT); }},
       {"load_image: file_name is null", [] { load_image(nullptr, 0, 0); }},
       {"read_click: kind 10 is not 0 to 9", [] { read_click(10, nullptr, nullptr); }},
       {"keep_clicks: kind -1 is not 0 to 9", [] { keep_clicks(-1, true); }},

@@ -93,6 +93,64 @@ TEST(ImageBlock, RoundTripsWithEachOperation) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(page.bitmap().at(x, y), fresh.bitmap().at(x, y));
 }
 
+// Blocks partly and wholly off the bitmap, through an origin, out to the ends of int: every
+// pixel is the page's where it lies on the bitmap and 0 elsewhere, and nothing past the block's
+// last byte is written.
+TEST(ImageBlock, ReadsAreasOffThePage) {
+  struct Case {
+    const char* name;
+    Point origin;
+    Point at;  // logical
+    std::int64_t width, height;
+  };
+  const Case cases[] = {
+      {"inside", {0, 0}, {2, 1}, 4, 3},
+      {"whole page and around it", {0, 0}, {-3, -2}, 13, 11},
+      {"off the left edge", {0, 0}, {-4, 2}, 6, 2},
+      {"off the right edge", {0, 0}, {5, 0}, 9, 7},
+      {"off the top", {0, 0}, {1, -5}, 3, 7},
+      {"off the bottom", {0, 0}, {0, 4}, 7, 9},
+      {"wholly left", {0, 0}, {-20, 1}, 5, 3},
+      {"wholly right", {0, 0}, {7, 1}, 5, 3},
+      {"wholly above", {0, 0}, {0, -9}, 7, 9},
+      {"wholly below", {0, 0}, {-2, 6}, 10, 4},
+      {"through the origin", {3, 2}, {-5, -4}, 6, 5},
+      {"origin far left", {-1000, 0}, {1001, 1}, 4, 4},
+      {"long row", {0, 0}, {-100000, 3}, 200000, 1},
+      {"tall column", {0, 0}, {4, -5000}, 1, 10000},
+      {"at INT_MIN", {0, 0}, {INT_MIN, INT_MIN}, 5, 5},
+      {"at INT_MAX", {0, 0}, {INT_MAX, INT_MAX}, 5, 5},
+      {"INT_MIN plus origin", {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, 4, 4},  // from (-1, -1)
+      {"INT_MAX minus origin", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 4, 4},
+      {"INT_MAX with the origin", {5, 0}, {INT_MAX, 2}, 3, 2},
+  };
+  const Page fresh = numbered_page(7, 6);
+  constexpr ColorRef kUntouched = 0xA5A5A5A5;
+  for (const Case& c : cases) {
+    Page page = numbered_page(7, 6);
+    page.set_origin(c.origin);
+    const auto count = static_cast<std::size_t>(c.width * c.height);
+    std::vector<ColorRef> block(count + 1, kUntouched);
+    get_block(page, c.at, c.width, c.height, bytes(block));
+    std::size_t wrong = 0;
+    for (std::int64_t row = 0; row < c.height; ++row) {
+      const std::int64_t y = std::int64_t{c.at.y} + c.origin.y + row;
+      for (std::int64_t col = 0; col < c.width; ++col) {
+        const std::int64_t x = std::int64_t{c.at.x} + c.origin.x + col;
+        const bool on = x >= 0 && x < 7 && y >= 0 && y < 6;
+        const ColorRef want =
+            on ? colorref_from_pixel(fresh.bitmap().at(static_cast<int>(x), static_cast<int>(y)))
+               : 0u;
+        const ColorRef got = block[static_cast<std::size_t>(row * c.width + col)];
+        if (got != want && wrong++ < 3)
+          ADD_FAILURE() << c.name << ": " << col << ", " << row << " holds " << got;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << c.name;
+    EXPECT_EQ(block[count], kUntouched) << c.name << ": written past the block";
+  }
+}
+
 TEST(ImageBlock, OutsideThePageReadsZeroAndWritesNothing) {
   Page page = numbered_page(6, 6);
   std::vector<ColorRef> block(4 * 4, 0xDEAD);
