@@ -41,6 +41,14 @@
 extern "C" {
 #endif
 
+/* The version of this header; get_library_version gives the library's, which a program may
+ * compare with it when the library it runs with was built apart from the header. */
+#define VESK_VERSION_MAJOR 1
+#define VESK_VERSION_MINOR 0
+#define VESK_VERSION_PATCH 0
+/* "major.minor.patch" of the library in use, e.g. "1.0.0". Needs no window. */
+VESK_API const char* get_library_version(void);
+
 /* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (0 black,
  * 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 olive, 7 light grey, 8 dark grey, 9 light blue,
  * 10 light green, 11 light cyan, 12 light red, 13 light magenta, 14 yellow, 15 white). Any other
@@ -59,13 +67,13 @@ typedef int32_t Color;
 typedef struct VeskWindow* WindowHandle;
 
 /* ---- Opening and closing windows ------------------------------------------------------------
- * Every call of this header acts on the current window and needs one, except open_graph_window,
- * close_graph_window, get_current_window, select_window, get_ticks_ms, delay_ms, wait_frame,
- * get_last_error (0 without a current window), get_error_text, is_headless and image_file_size,
- * and save_image and print_picture when given a window handle. Without one (none was opened, or
- * the current window was closed) the call shows "Drawing operation was attempted when there was
- * no current window." (an error box when a display is open, and stderr) and ends the process
- * with a non-zero status: it never returns. */
+ * Every call of this header acts on the current window and needs one, except
+ * get_library_version, open_graph_window, close_graph_window, get_current_window, select_window,
+ * get_ticks_ms, delay_ms, wait_frame, get_last_error (0 without a current window),
+ * get_error_text, is_headless and image_file_size, and save_image and print_picture when given a
+ * window handle. Without one (none was opened, or the current window was closed) the call shows
+ * "Drawing operation was attempted when there was no current window." (an error box when a
+ * display is open, and stderr) and ends the process with a non-zero status: it never returns. */
 
 /* Opens a window with a client area of width x height pixels, its outer top-left corner at
  * (left, top) on the screen, or in memory only (see is_headless). An empty title gives a window
