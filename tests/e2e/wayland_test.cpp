@@ -113,5 +113,16 @@ TEST_F(Wayland, CloseButtonEndsACloseExitsWindow) {
   EXPECT_EQ(reader.process().wait_exit(kPatience), 0) << "the close button did not end it";
 }
 
+// Where both displays open, the X11 one is used: windows land where they are put there.
+TEST_F(Wayland, X11ComesFirstWhereBothDisplaysOpen) {
+  auto env = on_wayland();
+  std::erase(env, "DISPLAY");  // it stays the X server's
+  Helper reader({built("tests/e2e_reader"), "Both", "40", "50", "0"}, {}, env);
+  const auto window = ready_window(reader, "^Both$", false);
+  ASSERT_TRUE(window) << "no X11 window";
+  reader.process().close_input();
+  EXPECT_EQ(reader.process().wait_exit(kPatience), 0);
+}
+
 }  // namespace
 }  // namespace vesk::e2e
