@@ -87,7 +87,10 @@ typedef struct VeskWindow* WindowHandle;
  * machine's memory. A larger window is refused before anything is allocated: -1, after an error
  * box with the system's text ("Cannot allocate memory"), as for any window that cannot be made.
  * The title is Windows-1252 text (null counts as empty); the caption shows as much of it as
- * fits, ending in an ellipsis, and never changes the window's size or place. */
+ * fits, ending in an ellipsis, and never changes the window's size or place.
+ * Displays: the X11 display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY. On Wayland
+ * the compositor places each window where it likes ((left, top) is ignored), and F10 opens no
+ * system menu (the menu button and a right click on the caption do). */
 VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
                                bool back_buffered, bool close_exits);
 /* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all

@@ -134,14 +134,7 @@ class GtkBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_gtk_backend(std::string* why_not) {
-  if (gtk::start_toolkit_thread()) return std::make_unique<GtkBackend>();
-  if (why_not != nullptr) {
-    // The toolkit tries the X11 display that DISPLAY names, and only that one.
-    const char* display = std::getenv("DISPLAY");
-    *why_not = display == nullptr || *display == '\0'
-                   ? std::string("no display: DISPLAY is not set")
-                   : "the X11 display \"" + std::string(display) + "\" cannot be opened";
-  }
+  if (gtk::start_toolkit_thread(why_not)) return std::make_unique<GtkBackend>();
   return nullptr;
 }
 

@@ -17,8 +17,11 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/desktop/gtk/display_choice.h"
 
 namespace vesk::desktop::gtk {
 
@@ -42,6 +45,7 @@ struct Toolkit {
   std::atomic<std::thread::id> thread;
   std::once_flag started;
   bool display_open = false;
+  std::string why_not;  // which displays could not be opened, when none did
 };
 
 // Never destroyed: a window thread may post while exit() runs on another thread.
@@ -139,9 +143,9 @@ class QuietEnvironment {
   std::vector<const char*> set_;
 };
 
-// The toolkit thread's body: opens the display, says whether it could, then serves the main
-// loop for the rest of the process.
-void run_toolkit(std::promise<bool> opened) {
+// The toolkit thread's body: opens the first display of `backends` that opens, says whether
+// one did, then serves the main loop for the rest of the process.
+void run_toolkit(std::string backends, std::promise<bool> opened) {
   Toolkit& t = toolkit();
   t.thread = std::this_thread::get_id();
   // Every present wakes this thread, and the scheduler would often run it at once on the core of
@@ -153,7 +157,9 @@ void run_toolkit(std::promise<bool> opened) {
   pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   // The program's locale is its own (the demo formats numbers with printf).
   gtk_disable_setlocale();
-  gdk_set_allowed_backends("x11");
+  // Only the displays the environment names, in the order chosen, rather than GDK's own order
+  // (Wayland first) and its default Wayland socket. No environment is written for this.
+  gdk_set_allowed_backends(backends.c_str());
   if (g_get_prgname() == nullptr) g_set_prgname(program_invocation_short_name);
   if (!gtk_init_check(nullptr, nullptr)) {
     opened.set_value(false);
@@ -186,18 +192,20 @@ void park_toolkit_thread() {
 
 }  // namespace
 
-bool start_toolkit_thread() {
+bool start_toolkit_thread(std::string* why_not) {
   Toolkit& t = toolkit();
   std::call_once(t.started, [&t] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return;
+    DisplayChoice choice = choose_displays_from_environment();
+    t.why_not = std::move(choice.failure);
+    if (choice.backends.empty()) return;
     {
       QuietEnvironment quiet;
       std::promise<bool> opened;
       auto answer = opened.get_future();
       try {
-        std::thread(run_toolkit, std::move(opened)).detach();
+        std::thread(run_toolkit, std::move(choice.backends), std::move(opened)).detach();
       } catch (const std::system_error&) {
+        t.why_not = "the toolkit's thread cannot be started";
         return;
       }
       // The first window's title needs the font configuration, which takes as long to load as
@@ -206,12 +214,14 @@ bool start_toolkit_thread() {
       t.display_open = answer.get();
     }
     if (!t.display_open) return;
+    t.why_not.clear();
     std::atexit(park_toolkit_thread);
     // While the program goes on to ask for its first window: the theme, loaded now rather than
     // when that window is built. Posted only now that the environment is the user's again, so
     // that nothing reads it while it changes.
     post([] { gtk_settings_get_default(); });
   });
+  if (!t.display_open && why_not != nullptr) *why_not = t.why_not;
   return t.display_open;
 }
 

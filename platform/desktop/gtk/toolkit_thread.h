@@ -4,14 +4,17 @@
 // they were posted, between the events of its main loop, and never waits for any other thread.
 
 #include <future>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 namespace vesk::desktop::gtk {
 
-// Starts the toolkit thread on the first call and waits until GTK has opened its display (or
-// failed to). True when it did; later calls give the first call's answer.
-bool start_toolkit_thread();
+// Starts the toolkit thread on the first call and waits until GTK has opened a display: the X11
+// display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY (see display_choice.h). True
+// when one opened; otherwise `why_not`, when given, says which could not. Later calls give the
+// first call's answer.
+bool start_toolkit_thread(std::string* why_not = nullptr);
 
 bool on_toolkit_thread();
 

@@ -103,6 +103,12 @@ std::optional<raster::Bitmap> capture(WindowId window) {
   return parse_ppm(result.output);
 }
 
+std::optional<raster::Bitmap> read_image(const std::string& path) {
+  const CommandResult result = run_command({"convert", path, "-depth", "8", "ppm:-"});
+  if (result.status != 0) return std::nullopt;
+  return parse_ppm(result.output);
+}
+
 std::string window_property(WindowId window, const std::string& property) {
   return run_command({"xprop", "-id", id_text(window), property}).output;
 }

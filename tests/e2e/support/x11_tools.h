@@ -48,6 +48,9 @@ std::optional<Geometry> window_geometry(WindowId window);
 // The window's pixels as 0x00RRGGBB; nullopt when it cannot be read (not viewable).
 std::optional<raster::Bitmap> capture(WindowId window);
 
+// An image file's pixels as 0x00RRGGBB (read through ImageMagick); nullopt when unreadable.
+std::optional<raster::Bitmap> read_image(const std::string& path);
+
 // xprop's answer for one property of the window.
 std::string window_property(WindowId window, const std::string& property);
 
