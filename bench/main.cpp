@@ -34,6 +34,14 @@ const Ratio kRatios[] = {
     {"circle r=100 vs cairo", "circle_r100/vesk", "circle_r100/cairo", 5},
     {"filled ellipse r=100 vs cairo", "fill_ellipse_r100/vesk", "fill_ellipse_r100/cairo", 5},
     {"10-point polygon fill vs cairo", "fill_polygon_10/vesk", "fill_polygon_10/cairo", 5},
+    {"1e3 random points even-odd fill vs cairo", "fill_random_polygon_1e3/vesk",
+     "fill_random_polygon_1e3/cairo", 1},
+    {"1e4 random points even-odd fill vs cairo", "fill_random_polygon_1e4/vesk",
+     "fill_random_polygon_1e4/cairo", 1},
+    {"1e5 random points even-odd fill vs cairo", "fill_random_polygon_1e5/vesk",
+     "fill_random_polygon_1e5/cairo", 1},
+    {"1e6 random points even-odd fill vs cairo", "fill_random_polygon_1e6/vesk",
+     "fill_random_polygon_1e6/cairo", 0},
 };
 
 }  // namespace
