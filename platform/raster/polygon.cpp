@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -158,7 +159,9 @@ class CrossingRows {
       std::uint64_t inside = parity | bits[2 * w + 1];
       bits[2 * w] = 0;
       bits[2 * w + 1] = 0;
-      if (w + 1 == words_) inside &= (std::uint64_t{1} << (width_ % 64)) - 1;  // the spare bit
+      // A row meets an even number of edges, so the parity is even again past the last column;
+      // clearing the spare bit and above ends every run there all the same.
+      if (w + 1 == words_) inside &= (std::uint64_t{1} << (width_ % 64)) - 1;
       const std::int64_t base = left_ + static_cast<std::int64_t>(w * 64);
       if (run_start >= 0) {  // a run goes on from the word before
         if (inside == ~std::uint64_t{0}) continue;
@@ -179,7 +182,6 @@ class CrossingRows {
         inside &= ~std::uint64_t{0} << end;
       }
     }
-    if (run_start >= 0) paint_run(run_start, left_ + width_ - 1);
   }
 
  private:
@@ -197,8 +199,8 @@ class Scratch {
  public:
   explicit Scratch(std::size_t count) {
     if (count > kLocal) {
-      heap_.resize(count);
-      data_ = heap_.data();
+      heap_ = std::make_unique_for_overwrite<T[]>(count);  // written before it is read
+      data_ = heap_.get();
     }
   }
   Scratch(const Scratch&) = delete;
@@ -207,11 +209,14 @@ class Scratch {
 
  private:
   std::array<T, kLocal> local_;
-  std::vector<T> heap_;
+  std::unique_ptr<T[]> heap_;
   T* data_ = local_.data();
 };
 
 constexpr std::size_t kLocalEdges = 32;
+// Up to this many points, the edges are sorted by their upper ends; more are put in order by
+// counting them per row, without comparisons.
+constexpr std::size_t kSortedPoints = 256;
 // Up to this many edges on a row are kept sorted, a row at a time at worst; more go through
 // CrossingRows, whose cost grows with the edges alone.
 constexpr std::size_t kFewEdges = 16;
@@ -353,34 +358,56 @@ void fill_by_strips(const Target& target, Edge* edges, std::size_t edge_count, s
 void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const Point> points,
                            Point shift, const SpanPainter& painter) {
   if (points.size() < 3 || drawable.empty()) return;
+  // The edge from point i to the next, upper end first, unless it crosses no visible row's
+  // centre line (a horizontal edge crosses none).
+  const auto edge_at = [&](std::size_t i) -> std::optional<Edge> {
+    Point64 a = offset(points[i], shift);
+    Point64 b = offset(points[i + 1 == points.size() ? 0 : i + 1], shift);
+    if (a.y == b.y) return std::nullopt;
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y <= drawable.top || a.y >= drawable.bottom) return std::nullopt;
+    return Edge{0, 0, b.y - a.y, 0, 0, b.y, a.y, a.x, b.x - a.x};
+  };
+  // The fills take the edges in the order of their first visible rows.
+  const auto first_row = [&](const Edge& e) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(e.upper_y, drawable.top) - drawable.top);
+  };
   Scratch<Edge, kLocalEdges> edge_store(points.size());
   Edge* const edges = edge_store.data();
   std::size_t edge_count = 0;
-  std::int64_t crossing_count = 0;  // of the edges with the visible rows
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    Point64 a = offset(points[i], shift);
-    Point64 b = offset(points[i + 1 == points.size() ? 0 : i + 1], shift);
-    if (a.y == b.y) continue;  // a horizontal edge crosses no row's centre line
-    if (a.y > b.y) std::swap(a, b);
-    if (b.y <= drawable.top || a.y >= drawable.bottom) continue;
-    edges[edge_count++] = {0, 0, b.y - a.y, 0, 0, b.y, a.y, a.x, b.x - a.x};
-    crossing_count +=
-        std::min<std::int64_t>(b.y, drawable.bottom) - std::max<std::int64_t>(a.y, drawable.top);
+  if (points.size() <= kSortedPoints) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (const std::optional<Edge> e = edge_at(i)) edges[edge_count++] = *e;
+    std::sort(edges, edges + edge_count,
+              [](const Edge& l, const Edge& r) { return l.upper_y < r.upper_y; });
+  } else {
+    // Many edges: counted per first row, then each put straight into its row's place.
+    std::vector<std::size_t> places(static_cast<std::size_t>(drawable.height()) + 1);
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (const std::optional<Edge> e = edge_at(i)) ++places[first_row(*e) + 1];
+    for (std::size_t row = 1; row < places.size(); ++row) places[row] += places[row - 1];
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (const std::optional<Edge> e = edge_at(i)) edges[places[first_row(*e)]++] = *e;
+    edge_count = places.back();
   }
   if (edge_count == 0) return;
-  std::sort(edges, edges + edge_count,
-            [](const Edge& l, const Edge& r) { return l.upper_y < r.upper_y; });
   const std::int64_t top = std::max<std::int64_t>(edges[0].upper_y, drawable.top);
   std::int64_t bottom = top;
   for (std::size_t i = 0; i < edge_count; ++i) bottom = std::max(bottom, edges[i].lower_y);
   bottom = std::min<std::int64_t>(bottom, drawable.bottom);  // exclusive
 
   const Target target{bitmap, drawable.left, std::int64_t{drawable.right} - 1, painter};
-  if (crossing_count > static_cast<std::int64_t>(kFewEdges) * (bottom - top)) {
-    fill_by_strips(target, edges, edge_count, top, bottom);
-  } else {
-    fill_by_bands(target, edges, edge_count, top, bottom);
+  if (edge_count > kFewEdges) {
+    // Strips when most rows meet many edges: they meet that many on average.
+    std::int64_t crossing_count = 0;
+    for (std::size_t i = 0; i < edge_count; ++i)
+      crossing_count += std::min(edges[i].lower_y, bottom) - std::max(edges[i].upper_y, top);
+    if (crossing_count > static_cast<std::int64_t>(kFewEdges) * (bottom - top)) {
+      fill_by_strips(target, edges, edge_count, top, bottom);
+      return;
+    }
   }
+  fill_by_bands(target, edges, edge_count, top, bottom);
 }
 
 }  // namespace vesk::raster

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -259,6 +261,125 @@ TEST(Polygon, RandomPolygonsMatchReference) {
     for (std::size_t i = 1; i <= points.size(); ++i) outlined.line_to(points[i % points.size()]);
     ASSERT_EQ(ascii_art(page.bitmap(), page.bitmap().bounds(), kLegend),
               ascii_art(outlined.bitmap(), outlined.bitmap().bounds(), kLegend));
+  }
+}
+
+// Polygons of hundreds to thousands of points, whose rows meet from dozens to thousands of
+// edges each, filled with a random origin and clip: the fill no longer keeps such edges sorted,
+// and must still give the reference's pixels. Each case aims at something the many-edge fill
+// must get right; the pages are small so that the reference stays quick.
+TEST(Polygon, ManyEdgesPerRowMatchReference) {
+  SeededRandom random;
+  struct Case {
+    const char* name;
+    int w;
+    int h;
+    int count;
+    int rounds;
+    std::function<Point(int w, int h)> point;
+  };
+  const auto near_page = [&](int w, int h) {
+    return Point{random.uniform(-8, w + 8), random.uniform(-8, h + 8)};
+  };
+  const Case cases[] = {
+      {"thousands of points on a small page", 48, 40, 3000, 6, near_page},
+      // Crossings fall on pixel centres, edges share end points and run along rows.
+      {"points on a coarse grid", 48, 40, 2000, 6,
+       [&](int w, int h) {
+         return Point{6 * random.uniform(-1, w / 6 + 1), 6 * random.uniform(-1, h / 6 + 1)};
+       }},
+      // Crossings far left and right of the columns, edges that begin far above the page.
+      {"far corners among near ones", 48, 40, 1500, 6,
+       [&](int w, int h) {
+         const auto far = [&](int near) {
+           switch (random.uniform(0, 15)) {
+             case 0:
+               return INT_MIN;
+             case 1:
+               return INT_MAX;
+             case 2:
+               return random.uniform(-100000, 100000);
+             default:
+               return near;
+           }
+         };
+         const Point p = near_page(w, h);
+         return Point{far(p.x), far(p.y)};
+       }},
+      // Rows are worked on a few hundred at a time: edges go on from one batch to the next.
+      {"taller than the rows worked at once", 24, 700, 1200, 3, near_page},
+      // Runs begin, end and go on across the 64-pixel words the rows are worked in.
+      {"wider than a word of pixels", 200, 24, 400, 6, near_page},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < c.rounds; ++round) {
+      std::vector<Point> points;
+      for (int i = 0; i < c.count; ++i) points.push_back(c.point(c.w, c.h));
+      const Point origin{random.uniform(-20, 20), random.uniform(-20, 20)};
+      Rect drawable{0, 0, c.w, c.h};
+      if (random.uniform(0, 1) == 0)
+        drawable = drawable.intersected({random.uniform(-5, c.w / 2), random.uniform(-5, c.h / 2),
+                                         random.uniform(c.w / 2 + 1, c.w + 5),
+                                         random.uniform(c.h / 2 + 1, c.h + 5)});
+      SCOPED_TRACE(::testing::Message() << c.name << ", round " << round << ", origin " << origin
+                                        << ", drawable " << drawable);
+      const Bitmap expected = reference_fill(c.w, c.h, points, origin, drawable, kRedPixel);
+      Bitmap fill(c.w, c.h);
+      fill.fill(0);
+      fill_polygon_even_odd(fill, drawable, points, origin, SpanPainter(kRedPixel));
+      ASSERT_EQ(ascii_art(fill, fill.bounds(), kLegend),
+                ascii_art(expected, expected.bounds(), kLegend));
+    }
+  }
+}
+
+// A tall polygon whose rows meet two edges, but for a few rows where a tangle of edges crosses
+// back and forth: those rows alone take the many-edge way, between rows of pairs kept in order.
+TEST(Polygon, AFewTangledRowsAmongPlainOnesMatchReference) {
+  SeededRandom random;
+  constexpr int kW = 40, kH = 300;
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Point> points{{random.uniform(0, kW - 1), random.uniform(-5, 5)}};
+    const int tangle_top = random.uniform(20, kH - 40);
+    for (int i = 0; i < 80; ++i)
+      points.push_back({random.uniform(-3, kW + 3), tangle_top + random.uniform(0, 12)});
+    points.push_back({random.uniform(0, kW - 1), random.uniform(kH - 5, kH + 5)});
+    SCOPED_TRACE(::testing::Message()
+                 << "round " << round << ": " << ::testing::PrintToString(points));
+    const Rect drawable{0, 0, kW, kH};
+    const Bitmap expected = reference_fill(kW, kH, points, {0, 0}, drawable, kRedPixel);
+    Bitmap fill(kW, kH);
+    fill.fill(0);
+    fill_polygon_even_odd(fill, drawable, points, {0, 0}, SpanPainter(kRedPixel));
+    ASSERT_EQ(ascii_art(fill, fill.bounds(), kLegend),
+              ascii_art(expected, expected.bounds(), kLegend));
+  }
+}
+
+// The many-edge way paints its runs with the brush as every fill does: a pattern stays on the
+// window's grid whatever the origin.
+TEST(Polygon, ManyEdgesKeepThePatternOnTheWindowGrid) {
+  SeededRandom random;
+  const std::array<std::uint8_t, 8> rows{0x1F, 0x3E, 0x7C, 0xF8, 0xF1, 0xE3, 0xC7, 0x8F};
+  constexpr Pixel kGreenPixel = 0x008000;
+  constexpr int kW = 70, kH = 40;
+  std::vector<Point> points;
+  for (int i = 0; i < 1000; ++i)
+    points.push_back({random.uniform(-5, kW + 5), random.uniform(-5, kH + 5)});
+  for (Point origin : {Point{0, 0}, Point{5, 3}, Point{-2, -9}}) {
+    Page page(kW, kH);
+    page.set_text_color(kRed);
+    page.set_background_color(0x008000);
+    page.set_origin(origin);
+    const Bitmap inside = reference_fill(kW, kH, points, origin, {0, 0, kW, kH}, kRedPixel);
+    fill_polygon_even_odd(page.bitmap(), {0, 0, kW, kH}, points, origin,
+                          SpanPainter(page, Brush::pattern(rows)));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool one = (rows[y & 7] >> (7 - (x & 7))) & 1;
+        const Pixel want = inside.at(x, y) == 0 ? 0 : one ? kGreenPixel : kRedPixel;
+        ASSERT_EQ(page.bitmap().at(x, y), want) << x << ", " << y << ", origin " << origin;
+      }
   }
 }
 
