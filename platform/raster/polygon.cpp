@@ -133,9 +133,12 @@ class CrossingRows {
     const auto flip =
         static_cast<std::uint64_t>(std::clamp<std::int64_t>(whole + 1 - left_, 0, width_));
     bits[flip / 64 * 2] ^= std::uint64_t{1} << (flip % 64);
+    // Exact crossings are rare but for upright edges, so a jump round them costs nothing.
     const std::int64_t at = whole - left_;
-    const auto on = static_cast<std::uint64_t>(std::clamp<std::int64_t>(at, 0, width_));
-    bits[on / 64 * 2 + 1] |= std::uint64_t{exact && at >= 0 && at < width_} << (on % 64);
+    if (exact && at >= 0 && at < width_) {
+      const auto on = static_cast<std::uint64_t>(at);
+      bits[on / 64 * 2 + 1] |= std::uint64_t{1} << (on % 64);
+    }
   }
 
   // Calls paint(x0, x1) for each run of inside pixels of `row`, left to right, and empties the
