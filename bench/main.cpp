@@ -40,8 +40,6 @@ const Ratio kRatios[] = {
      "fill_random_polygon_1e4/cairo", 1},
     {"1e5 random points even-odd fill vs cairo", "fill_random_polygon_1e5/vesk",
      "fill_random_polygon_1e5/cairo", 1},
-    {"1e6 random points even-odd fill vs cairo", "fill_random_polygon_1e6/vesk",
-     "fill_random_polygon_1e6/cairo", 0},
 };
 
 }  // namespace

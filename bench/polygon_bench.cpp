@@ -1,6 +1,7 @@
 // Polygons of many random points on the page: our even-odd fill against cairo's, antialiasing
-// off. The fills alone are compared (the outline is a separate cost, a line per point, that
-// cairo's stroke would dwarf); the whole fill_polygon call is timed beside them for the record.
+// off, on an image of the page's size. The fills alone are compared: the outline is a line per
+// point, drawn as line_to draws it whatever the fill; the whole fill_polygon call is timed
+// beside them for the record.
 
 #include <benchmark/benchmark.h>
 
@@ -64,17 +65,20 @@ void BM_random_fill_polygon_vesk(benchmark::State& state) {
   }
 }
 
-// The ratio lines find a benchmark by its name alone, so each size has names of its own. A
-// million points must finish: timed once, as the seconds cairo may take allow.
+// The ratio lines find a benchmark by its name alone, so each size has names of its own.
+// Cairo's fill grows with the square of the points here (seconds for 1e5), so that one runs
+// once; a million points, timed once, is ours alone: cairo would take many minutes.
 const bool registered = [] {
   struct Size {
     const char* label;
     std::int64_t count;
   };
   for (const Size size : {Size{"1e3", 1000}, Size{"1e4", 10000}, Size{"1e5", 100000}}) {
-    const std::string name = std::string("fill_random_polygon_") + size.label;
-    benchmark::RegisterBenchmark((name + "/vesk").c_str(), BM_random_fill_vesk)->Arg(size.count);
-    benchmark::RegisterBenchmark((name + "/cairo").c_str(), BM_random_fill_cairo)->Arg(size.count);
+    const std::string fill = std::string("fill_random_polygon_") + size.label;
+    benchmark::RegisterBenchmark((fill + "/vesk").c_str(), BM_random_fill_vesk)->Arg(size.count);
+    auto* cairo = benchmark::RegisterBenchmark((fill + "/cairo").c_str(), BM_random_fill_cairo);
+    cairo->Arg(size.count);
+    if (size.count >= 100000) cairo->Repetitions(1);
     benchmark::RegisterBenchmark(
         (std::string("fill_polygon_random_") + size.label + "/vesk").c_str(),
         BM_random_fill_polygon_vesk)
@@ -82,7 +86,6 @@ const bool registered = [] {
   }
   for (auto* bench :
        {benchmark::RegisterBenchmark("fill_random_polygon_1e6/vesk", BM_random_fill_vesk),
-        benchmark::RegisterBenchmark("fill_random_polygon_1e6/cairo", BM_random_fill_cairo),
         benchmark::RegisterBenchmark("fill_polygon_random_1e6/vesk", BM_random_fill_polygon_vesk)})
     bench->Arg(1000000)->Iterations(1)->Repetitions(1);
   return true;
