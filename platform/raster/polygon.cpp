@@ -236,10 +236,10 @@ struct Target {
   }
 };
 
-// Rows top to bottom (excluded) of the edges sorted by their upper ends, a row at a time. The
-// rows run in bands between the rows where an edge begins or ends. Within a band whose edges
-// keep their order from its first row to its last, they keep it on every row between (each
-// crossing moves linearly with y), so those rows need no sorting.
+// Rows top to bottom (excluded) of the edges in the order of their first rows, a row at a
+// time. The rows run in bands between the rows where an edge begins or ends. Within a band whose
+// edges keep their order from its first row to its last, they keep it on every row between
+// (each crossing moves linearly with y), so those rows need no sorting.
 void fill_by_bands(const Target& target, Edge* edges, std::size_t edge_count, std::int64_t top,
                    std::int64_t bottom) {
   // The active edges are kept at the front of the same store: each came from a slot before

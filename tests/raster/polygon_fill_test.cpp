@@ -310,6 +310,7 @@ TEST(Polygon, ManyEdgesPerRowMatchReference) {
       {"taller than the rows worked at once", 24, 700, 1200, 3, near_page},
       // Runs begin, end and go on across the 64-pixel words the rows are worked in.
       {"wider than a word of pixels", 200, 24, 400, 6, near_page},
+      {"whole words wide: runs end on a word's last pixel", 128, 24, 400, 6, near_page},
   };
   for (const Case& c : cases) {
     for (int round = 0; round < c.rounds; ++round) {
