@@ -361,15 +361,17 @@ void fill_by_strips(const Target& target, Edge* edges, std::size_t edge_count, s
 void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const Point> points,
                            Point shift, const SpanPainter& painter) {
   if (points.size() < 3 || drawable.empty()) return;
-  // The edge from point i to the next, upper end first, unless it crosses no visible row's
-  // centre line (a horizontal edge crosses none).
-  const auto edge_at = [&](std::size_t i) -> std::optional<Edge> {
+  // Puts in `e` the edge from point i to the next, upper end first, unless it crosses no visible
+  // row's centre line (a horizontal edge crosses none). Written in place: the few edges of a
+  // small polygon are filled faster than the copy of one more would take.
+  const auto edge_at = [&](std::size_t i, Edge& e) {
     Point64 a = offset(points[i], shift);
     Point64 b = offset(points[i + 1 == points.size() ? 0 : i + 1], shift);
-    if (a.y == b.y) return std::nullopt;
+    if (a.y == b.y) return false;
     if (a.y > b.y) std::swap(a, b);
-    if (b.y <= drawable.top || a.y >= drawable.bottom) return std::nullopt;
-    return Edge{0, 0, b.y - a.y, 0, 0, b.y, a.y, a.x, b.x - a.x};
+    if (b.y <= drawable.top || a.y >= drawable.bottom) return false;
+    e = {0, 0, b.y - a.y, 0, 0, b.y, a.y, a.x, b.x - a.x};
+    return true;
   };
   // The fills take the edges in the order of their first visible rows.
   const auto first_row = [&](const Edge& e) {
@@ -379,18 +381,18 @@ void fill_polygon_even_odd(Bitmap& bitmap, const Rect& drawable, std::span<const
   Edge* const edges = edge_store.data();
   std::size_t edge_count = 0;
   if (points.size() <= kSortedPoints) {
-    for (std::size_t i = 0; i < points.size(); ++i)
-      if (const std::optional<Edge> e = edge_at(i)) edges[edge_count++] = *e;
+    for (std::size_t i = 0; i < points.size(); ++i) edge_count += edge_at(i, edges[edge_count]);
     std::sort(edges, edges + edge_count,
               [](const Edge& l, const Edge& r) { return l.upper_y < r.upper_y; });
   } else {
     // Many edges: counted per first row, then each put straight into its row's place.
     std::vector<std::size_t> places(static_cast<std::size_t>(drawable.height()) + 1);
+    Edge e;
     for (std::size_t i = 0; i < points.size(); ++i)
-      if (const std::optional<Edge> e = edge_at(i)) ++places[first_row(*e) + 1];
+      if (edge_at(i, e)) ++places[first_row(e) + 1];
     for (std::size_t row = 1; row < places.size(); ++row) places[row] += places[row - 1];
     for (std::size_t i = 0; i < points.size(); ++i)
-      if (const std::optional<Edge> e = edge_at(i)) edges[places[first_row(*e)]++] = *e;
+      if (edge_at(i, e)) edges[places[first_row(e)]++] = e;
     edge_count = places.back();
   }
   if (edge_count == 0) return;
