@@ -198,7 +198,22 @@ Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding 
     const std::uint8_t* in =
         mask.coverage + (y - at.y) * mask.stride + (visible.left - at.x - mask.left);
     Pixel* out = bitmap_.scanline(static_cast<int>(y)) + visible.left;
-    for (std::size_t x = 0; x < count; ++x) out[x] = pixels[in[x]];
+    std::size_t x = 0;
+    // Most of a text's box is background: four pixels at a time where a glyph has no ink.
+    const Pixel background = pixels[0];
+    for (; x + 4 <= count; x += 4) {
+      std::uint32_t quad;
+      std::memcpy(&quad, in + x, 4);
+      if (quad == 0) {
+        out[x] = out[x + 1] = out[x + 2] = out[x + 3] = background;
+      } else {
+        out[x] = pixels[in[x]];
+        out[x + 1] = pixels[in[x + 1]];
+        out[x + 2] = pixels[in[x + 2]];
+        out[x + 3] = pixels[in[x + 3]];
+      }
+    }
+    for (; x < count; ++x) out[x] = pixels[in[x]];
   }
   return narrow(visible);
 }

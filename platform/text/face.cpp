@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -21,8 +22,7 @@ struct Face::Handles {
 
 namespace {
 
-// FreeType's load flags for outlines and metrics alike: hinted, so that the advances HarfBuzz
-// reads and the glyphs drawn agree and land on whole pixels.
+// Glyphs are drawn hinted, as FreeType renders them by default.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
 int rounded_height(FT_Face face, long em) {
@@ -94,8 +94,14 @@ Face::Face(std::unique_ptr<Handles> handles, long em) : handles_(std::move(handl
   FT_Face face = handles_->face;
   line_height_ = static_cast<int>((face->size->metrics.height + 32) >> 6);
   ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-  hb_font_ = hb_ft_font_create_referenced(face);
-  hb_ft_font_set_load_flags(hb_font_, kLoadFlags);
+  // HarfBuzz reads the font's own tables for shaping and advances (its OpenType functions,
+  // several times faster than asking FreeType for each advance), scaled to the em in 26.6
+  // pixels: positions come out in 64ths of a pixel.
+  hb_face_t* hb_face = hb_ft_face_create_referenced(face);
+  hb_font_ = hb_font_create(hb_face);
+  hb_face_destroy(hb_face);
+  hb_ot_font_set_funcs(hb_font_);
+  hb_font_set_scale(hb_font_, static_cast<int>(em), static_cast<int>(em));
 }
 
 Face::~Face() {
@@ -103,7 +109,8 @@ Face::~Face() {
 }
 
 bool Face::has_char(char32_t c) const {
-  return FT_Get_Char_Index(handles_->face, c) != 0;
+  hb_codepoint_t glyph = 0;  // HarfBuzz keeps the font's character map at hand
+  return hb_font_get_nominal_glyph(hb_font_, c, &glyph) != 0 && glyph != 0;
 }
 
 const GlyphImage& Face::glyph(std::uint32_t id) {

@@ -167,12 +167,9 @@ void MachineFont::draw(const Layout& layout, std::int64_t from, std::int64_t to,
     for (std::int64_t r = r0; r < r1; ++r) {
       const std::uint8_t* in = image.coverage.data() + r * image.width;
       std::uint8_t* row = out.data() + (top + r) * static_cast<std::int64_t>(w) + left;
-      for (std::int64_t c = c0; c < c1; ++c) {
-        // Glyphs that overlap cover as one over the other: a + b - ab.
-        const unsigned a = row[c];
-        const unsigned b = in[c];
-        row[c] = static_cast<std::uint8_t>(a + b - (a * b + 127) / 255);
-      }
+      // Where glyphs overlap the pixel takes the larger coverage: no pixel is inked more than
+      // by one glyph, and the loop is a few vector instructions a row.
+      for (std::int64_t c = c0; c < c1; ++c) row[c] = std::max(row[c], in[c]);
     }
   }
 }

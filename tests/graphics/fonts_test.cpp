@@ -50,7 +50,7 @@ TEST_F(FontsTest, RefusedChoicesChangeNothingAndSayWhy) {
     set_error_text("");
     EXPECT_FALSE(set_font(c.family, c.height, c.style));
     EXPECT_EQ(current().last_error, -11);
-    EXPECT_NE(error_text_of_thread().find(c.reason), std::string::npos) << error_text_of_thread();
+    EXPECT_NE(std::string(get_error_text()).find(c.reason), std::string::npos) << std::string(get_error_text());
     EXPECT_EQ(text_height("x"), 20);
     EXPECT_EQ(text_width("Morrow"), width);
   }
@@ -109,7 +109,7 @@ TEST_F(FontsTest, UnknownEncodingsChangeNothing) {
   for (const int encoding : {2, -1, INT_MAX}) {
     set_error_text("");
     set_text_encoding(encoding);
-    EXPECT_NE(error_text_of_thread().find("encoding"), std::string::npos);
+    EXPECT_NE(std::string(get_error_text()).find("encoding"), std::string::npos);
     // Still UTF-8: two bytes, one character.
     EXPECT_EQ(text_width("\xC3\xA9"), page(0).text_width("\xE9"));
   }

@@ -35,7 +35,7 @@ std::shared_ptr<MachineFont> open_font(const char* family, int height, int style
 // The same face opened by FreeType on its own.
 class Reference {
  public:
-  Reference(const FontFile& file, long em) {
+  Reference(const FontFile& file, long em) : em_(em) {
     EXPECT_EQ(FT_Init_FreeType(&library_), 0);
     EXPECT_EQ(FT_New_Face(library_, file.path.c_str(), file.index, &face_), 0);
     EXPECT_EQ(FT_Set_Char_Size(face_, 0, em, 72, 72), 0);
@@ -53,9 +53,14 @@ class Reference {
     int left = 0, top = 0, width = 0, rows = 0;
     std::vector<std::uint8_t> coverage;
   };
-  std::vector<Layer> layers(const std::string& utf8, int ascent, std::int64_t* advance) {
-    hb_font_t* font = hb_ft_font_create_referenced(face_);
-    hb_ft_font_set_load_flags(font, FT_LOAD_DEFAULT);
+  // `advance` is the whole string's, rounded; `advance_64ths` (when given) before rounding.
+  std::vector<Layer> layers(const std::string& utf8, int ascent, std::int64_t* advance,
+                            std::int64_t* advance_64ths = nullptr) {
+    // HarfBuzz's own reading of the font, scaled to 64ths of a pixel.
+    hb_face_t* hb_face = hb_ft_face_create_referenced(face_);
+    hb_font_t* font = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    hb_font_set_scale(font, static_cast<int>(em_), static_cast<int>(em_));
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
     hb_buffer_guess_segment_properties(buffer);
@@ -82,12 +87,14 @@ class Reference {
       pen += pos[i].x_advance;
     }
     *advance = (pen + 32) >> 6;
+    if (advance_64ths != nullptr) *advance_64ths = pen;
     hb_buffer_destroy(buffer);
     hb_font_destroy(font);
     return out;
   }
 
  private:
+  long em_;
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
 };
@@ -140,9 +147,8 @@ TEST(MachineFont, GlyphsAreFreeTypesOwnAtHarfBuzzsPlaces) {
     const raster::Rect box = page.text_out({10, 10}, c.utf8, TextEncoding::utf8);
     ASSERT_EQ(box, (raster::Rect{10, 10, 10 + static_cast<int>(advance), 10 + c.height}));
 
-    // White on black: each channel of a pixel is its coverage. Where one glyph alone has ink it
-    // is that glyph's coverage; where several do, at least the most of them; nothing outside
-    // the box is touched.
+    // White on black: each channel of a pixel is its coverage, the most any glyph has there
+    // (glyphs that overlap do not add up); nothing outside the box is touched.
     int inked = 0;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
@@ -151,24 +157,17 @@ TEST(MachineFont, GlyphsAreFreeTypesOwnAtHarfBuzzsPlaces) {
           ASSERT_EQ(got, kMarker) << x << "," << y;
           continue;
         }
-        int layers_inked = 0;
         int most = 0;
         for (const Reference::Layer& l : layers) {
           const int lx = x - 10 - l.left;
           const int ly = y - 10 - l.top;
           if (lx < 0 || ly < 0 || lx >= l.width || ly >= l.rows) continue;
           const int a = l.coverage[static_cast<std::size_t>(ly * l.width + lx)];
-          if (a == 0) continue;
-          ++layers_inked;
           most = std::max(most, a);
         }
         const auto a = static_cast<int>(got & 0xFF);
         ASSERT_EQ(got, static_cast<Pixel>(a * 0x010101)) << x << "," << y;
-        if (layers_inked <= 1) {
-          ASSERT_EQ(a, most) << "at " << x << "," << y;
-        } else {
-          ASSERT_GE(a, most) << "at " << x << "," << y;
-        }
+        ASSERT_EQ(a, most) << "at " << x << "," << y;
         inked += a != 0;
       }
     }
@@ -250,8 +249,9 @@ TEST(MachineFont, MissingCharactersComeFromAFallbackFontOrShowTheBox) {
   ASSERT_NE(covering, fallbacks.end());
   Reference fallback(*covering, font->em());
   std::int64_t advance = 0;
+  std::int64_t advance_64ths = 0;
   const std::vector<Reference::Layer> layers =
-      fallback.layers("\xF0\x9D\x90\x80", font->ascent(), &advance);
+      fallback.layers("\xF0\x9D\x90\x80", font->ascent(), &advance, &advance_64ths);
   EXPECT_EQ(font->width("\xF0\x9D\x90\x80", TextEncoding::utf8), advance);
 
   Reference own(font->file(), font->em());
@@ -260,10 +260,12 @@ TEST(MachineFont, MissingCharactersComeFromAFallbackFontOrShowTheBox) {
   EXPECT_EQ(font->width("\xEE\x80\x80", TextEncoding::utf8), box_advance);
   EXPECT_EQ(FT_Get_Char_Index(own.face(), 0xE000), 0u);
   // In the middle of a string the fallback glyph sits between the font's own.
-  EXPECT_EQ(font->width("a\xF0\x9D\x90\x80"
-                        "a",
-                        TextEncoding::utf8),
-            2 * font->width("a", TextEncoding::utf8) + advance);
+  std::int64_t a = 0;
+  std::int64_t a_64ths = 0;
+  own.layers("a", font->ascent(), &a, &a_64ths);
+  const std::string mixed = std::string("a\xF0\x9D\x90\x80") + "a";
+  EXPECT_EQ(font->width(mixed, TextEncoding::utf8),
+            (2 * a_64ths + advance_64ths + 32) >> 6);
 }
 
 TEST(FontFiles, FamiliesAreFoundOnlyByTheirNames) {
