@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/raster/coords.h"
+#include "platform/raster/fill.h"
 #include "platform/raster/font.h"
 #include "platform/raster/page.h"
 #include "platform/raster/span.h"
@@ -189,10 +190,28 @@ Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding 
 
   // The whole visible box is written: coverage 0 is the background, so the box is opaque.
   const TextMask mask = typeface.mask(text, encoding, visible.left - at.x, visible.right - at.x);
-  assert(mask.left <= visible.left - at.x && mask.left + mask.width >= visible.right - at.x);
-  assert(mask.height == height);
   const auto& pixels = coverage_colors_.use(pixel_from_colorref(text_color_),
                                             pixel_from_colorref(background_color_));
+  if (mask.coverage == nullptr) {
+    // Glyphs apart from one another: the box in the background colour, each glyph over it.
+    fill_solid(bitmap_, narrow(visible), pixels[0]);
+    for (std::size_t g = 0; g < mask.glyph_count; ++g) {
+      const TextGlyph& glyph = mask.glyphs[g];
+      const Rect64 area = Rect64{at.x + glyph.left, at.y + glyph.top,
+                                 at.x + glyph.left + glyph.width, at.y + glyph.top + glyph.rows}
+                              .intersected(visible);
+      if (area.empty()) continue;
+      for (std::int64_t y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* in =
+            glyph.coverage + (y - at.y - glyph.top) * glyph.width + (area.left - at.x - glyph.left);
+        Pixel* out = bitmap_.scanline(static_cast<int>(y)) + area.left;
+        for (std::int64_t x = 0; x < area.right - area.left; ++x) out[x] = pixels[in[x]];
+      }
+    }
+    return narrow(visible);
+  }
+  assert(mask.left <= visible.left - at.x && mask.left + mask.width >= visible.right - at.x);
+  assert(mask.height == height);
   const auto count = static_cast<std::size_t>(visible.right - visible.left);
   for (std::int64_t y = visible.top; y < visible.bottom; ++y) {
     const std::uint8_t* in =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -7,13 +8,25 @@
 
 namespace vesk::raster {
 
-// Some columns of a string's box as coverage: 0 (background) to 255 (full ink) a pixel.
+// A glyph's coverage, 0 (background) to 255 (full ink) a pixel, placed in a string's box.
+struct TextGlyph {
+  std::int64_t left = 0;  // box column and row of its first pixel
+  std::int64_t top = 0;
+  int width = 0;
+  int rows = 0;
+  const std::uint8_t* coverage = nullptr;  // rows top to bottom, `width` bytes each
+};
+
+// Some columns of a string's box as coverage: either the coverage of every pixel of them, or
+// (coverage null) the glyphs, which do not overlap, on a box of background.
 struct TextMask {
   std::int64_t left = 0;  // the box column of the first byte of each row
   int width = 0;
   int height = 0;
   std::ptrdiff_t stride = 0;  // bytes from one row to the next
   const std::uint8_t* coverage = nullptr;
+  const TextGlyph* glyphs = nullptr;
+  std::size_t glyph_count = 0;
 };
 
 // A font that another layer lays out (shaping, outlines, fallback fonts): the page only asks it
@@ -29,7 +42,8 @@ class Typeface {
   // The width of the string's box: its advance, 64-bit as a long string can pass INT_MAX.
   virtual std::int64_t width(std::string_view text, TextEncoding encoding) = 0;
   // The coverage of box columns [from, to), 0 <= from < to <= width(text), of the whole line
-  // height; valid until the next call on this typeface. Ink outside the box is not there.
+  // height (or the glyphs that make it); valid until the next call on this typeface. Ink
+  // outside the box is not there.
   virtual TextMask mask(std::string_view text, TextEncoding encoding, std::int64_t from,
                         std::int64_t to) = 0;
 };

@@ -136,6 +136,7 @@ const GlyphImage& Face::glyph(std::uint32_t id) {
       glyph_bytes_ + image.coverage.size() > kGlyphCacheBytes) {
     glyphs_.clear();
     glyph_bytes_ = 0;
+    ++generation_;
   }
   glyph_bytes_ += image.coverage.size();
   return glyphs_.emplace(id, std::move(image)).first->second;

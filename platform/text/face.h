@@ -52,8 +52,10 @@ class Face {
   int ascent() const { return ascent_; }
   bool has_char(char32_t c) const;
   hb_font_t* hb_font() const { return hb_font_; }
-  // The rendered glyph; valid until the next call.
+  // The rendered glyph; valid while generation() stays the same.
   const GlyphImage& glyph(std::uint32_t id);
+  // Changes whenever the cache starts over.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   Face(std::unique_ptr<Handles> handles, long em);
@@ -65,6 +67,7 @@ class Face {
   int ascent_ = 0;
   std::unordered_map<std::uint32_t, GlyphImage> glyphs_;
   std::size_t glyph_bytes_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace vesk::text

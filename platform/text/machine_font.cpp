@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 
 namespace vesk::text {
 namespace {
@@ -79,6 +80,7 @@ void MachineFont::shape(std::string_view text, raster::TextEncoding encoding, La
 
   out.glyphs.clear();
   out.mask.clear();
+  out.drawn = false;
   std::int64_t pen = 0;  // 26.6
   for (std::size_t start = 0; start < chars_.size();) {
     std::size_t end = start + 1;
@@ -174,6 +176,29 @@ void MachineFont::draw(const Layout& layout, std::int64_t from, std::int64_t to,
   }
 }
 
+bool MachineFont::glyphs_apart(const Layout& layout, std::int64_t from, std::int64_t to) {
+  glyphs_.clear();
+  generations_.clear();
+  for (const auto& face : faces_) generations_.push_back(face->generation());
+  const int baseline = ascent();
+  const std::int64_t reach = 8 * std::int64_t{line_height()};
+  std::int64_t end = INT64_MIN;  // the right edge of the ink so far
+  for (const Placed& placed : layout.glyphs) {
+    if (placed.x > to + reach || placed.x < from - reach) continue;
+    const GlyphImage& image = faces_[placed.face]->glyph(placed.glyph);
+    if (image.width == 0 || image.rows == 0) continue;
+    const std::int64_t left = placed.x + image.left;
+    if (left < end) return false;
+    end = left + image.width;
+    glyphs_.push_back({left, std::int64_t{baseline} - image.top - placed.y, image.width, image.rows,
+                       image.coverage.data()});
+  }
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (faces_[i]->generation() != generations_[i]) return false;
+  }
+  return true;
+}
+
 raster::TextMask MachineFont::mask(std::string_view text, raster::TextEncoding encoding,
                                    std::int64_t from, std::int64_t to) {
   Layout& laid = layout(text, encoding);
@@ -184,6 +209,16 @@ raster::TextMask MachineFont::mask(std::string_view text, raster::TextEncoding e
   const bool kept =
       &laid != &scratch_ &&
       static_cast<std::uint64_t>(laid.width) * static_cast<std::uint64_t>(height) <= kMaskBytes;
+  // A string drawn once is most likely drawn once only: its glyphs go straight to the page.
+  const bool first = !laid.drawn;
+  laid.drawn = true;
+  if ((!kept || first) && laid.mask.empty() && glyphs_apart(laid, from, to)) {
+    mask.left = from;
+    mask.width = static_cast<int>(to - from);
+    mask.glyphs = glyphs_.data();
+    mask.glyph_count = glyphs_.size();
+    return mask;
+  }
   if (kept) {
     if (laid.mask.empty()) {
       draw(laid, 0, laid.width, laid.mask);

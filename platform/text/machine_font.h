@@ -59,7 +59,8 @@ class MachineFont final : public raster::Typeface {
   struct Layout {
     std::vector<Placed> glyphs;
     std::int64_t width = 0;
-    std::vector<std::uint8_t> mask;  // the whole box, once drawn, when small enough
+    std::vector<std::uint8_t> mask;  // the whole box, from its second drawing, when small
+    bool drawn = false;
   };
   struct Entry {
     std::string text;
@@ -79,6 +80,9 @@ class MachineFont final : public raster::Typeface {
   // Coverage of box columns [from, to) into `out`, (to - from) x line_height bytes.
   void draw(const Layout& layout, std::int64_t from, std::int64_t to,
             std::vector<std::uint8_t>& out);
+  // The glyphs near box columns [from, to) into glyphs_; false when some overlap (or the glyph
+  // caches started over on the way, leaving glyphs_ pointing at freed coverage).
+  bool glyphs_apart(const Layout& layout, std::int64_t from, std::int64_t to);
 
   FontFile file_;
   std::string family_;
@@ -97,6 +101,8 @@ class MachineFont final : public raster::Typeface {
 
   Layout scratch_;                      // a long string's layout, not kept
   std::vector<std::uint8_t> coverage_;  // a mask not kept
+  std::vector<raster::TextGlyph> glyphs_;
+  std::vector<std::uint64_t> generations_;
   std::vector<char32_t> chars_;
   std::vector<std::uint32_t> char_faces_;
   hb_buffer_t* buffer_ = nullptr;

@@ -172,6 +172,11 @@ TEST(MachineFont, GlyphsAreFreeTypesOwnAtHarfBuzzsPlaces) {
       }
     }
     EXPECT_GT(inked, 10);
+    // Drawn again, the string comes from its cached box, by the other way: the same pixels.
+    std::vector<Pixel> first(page.bitmap().data(), page.bitmap().data() + w * h);
+    page.bitmap().fill(kMarker);
+    page.text_out({10, 10}, c.utf8, TextEncoding::utf8);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), page.bitmap().data()));
   }
 }
 
@@ -264,8 +269,7 @@ TEST(MachineFont, MissingCharactersComeFromAFallbackFontOrShowTheBox) {
   std::int64_t a_64ths = 0;
   own.layers("a", font->ascent(), &a, &a_64ths);
   const std::string mixed = std::string("a\xF0\x9D\x90\x80") + "a";
-  EXPECT_EQ(font->width(mixed, TextEncoding::utf8),
-            (2 * a_64ths + advance_64ths + 32) >> 6);
+  EXPECT_EQ(font->width(mixed, TextEncoding::utf8), (2 * a_64ths + advance_64ths + 32) >> 6);
 }
 
 TEST(FontFiles, FamiliesAreFoundOnlyByTheirNames) {
