@@ -136,13 +136,17 @@ MachineFont::Layout& MachineFont::layout(std::string_view text, raster::TextEnco
   shape(text, encoding, entry.layout);
   entries_.emplace(std::string_view(entry.text), recent_.begin());
   cached_bytes_ += entry.bytes();
+  trim();
+  return recent_.front().layout;
+}
+
+void MachineFont::trim() {
   while (cached_bytes_ > kLayoutBytes && recent_.size() > 1) {
     Entry& last = recent_.back();
     entries_.erase(std::string_view(last.text));
     cached_bytes_ -= last.bytes();
     recent_.pop_back();
   }
-  return recent_.front().layout;
 }
 
 std::int64_t MachineFont::width(std::string_view text, raster::TextEncoding encoding) {
@@ -223,6 +227,7 @@ raster::TextMask MachineFont::mask(std::string_view text, raster::TextEncoding e
     if (laid.mask.empty()) {
       draw(laid, 0, laid.width, laid.mask);
       cached_bytes_ += laid.mask.size();
+      trim();  // the string is the most recent: it stays
     }
     mask.left = 0;
     mask.width = static_cast<int>(laid.width);

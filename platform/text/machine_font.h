@@ -74,6 +74,8 @@ class MachineFont final : public raster::Typeface {
   // The layout of `text`: from the cache, or made (and kept, when short enough).
   Layout& layout(std::string_view text, raster::TextEncoding encoding);
   void shape(std::string_view text, raster::TextEncoding encoding, Layout& out);
+  // Drops the least recently drawn strings until the cache is within kLayoutBytes.
+  void trim();
   // The face to draw `c` with: this font's when it has the character, else the first fallback
   // face that has it, else this font's (its missing-glyph box).
   std::uint32_t face_for(char32_t c);

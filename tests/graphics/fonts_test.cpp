@@ -50,7 +50,8 @@ TEST_F(FontsTest, RefusedChoicesChangeNothingAndSayWhy) {
     set_error_text("");
     EXPECT_FALSE(set_font(c.family, c.height, c.style));
     EXPECT_EQ(current().last_error, -11);
-    EXPECT_NE(std::string(get_error_text()).find(c.reason), std::string::npos) << std::string(get_error_text());
+    EXPECT_NE(std::string(get_error_text()).find(c.reason), std::string::npos)
+        << std::string(get_error_text());
     EXPECT_EQ(text_height("x"), 20);
     EXPECT_EQ(text_width("Morrow"), width);
   }
@@ -100,6 +101,30 @@ TEST_F(FontsTest, EveryPageTakesTheFontAndTheRepaintIsTheBox) {
     EXPECT_EQ(region(), (raster::Rect{100 - width / 2, 50 - ascent, 100 - width / 2 + width,
                                       50 - ascent + 24}));
   }
+  wait_painted();
+  EXPECT_TRUE(screen_shows_page());
+}
+
+TEST_F(FontsTest, AnyPointAndAlignmentStaysInsideTheWindow) {
+  // Boxes far outside the window or straddling its edges, from every alignment: nothing is
+  // written outside the window, and what is written reaches the screen.
+  const int points[] = {INT_MIN, INT_MIN / 2, -1000, -5, 0, 7, 300, INT_MAX / 2, INT_MAX};
+  for (const int height : {16, 32}) {
+    for (const char* family : {"DejaVu Sans", static_cast<const char*>(nullptr)}) {
+      ASSERT_TRUE(set_font(family, height, FONT_REGULAR));
+      for (int h = 0; h < 3; ++h) {
+        for (int v = 0; v < 3; ++v) {
+          set_text_align(h, v);
+          for (const int x : points) {
+            for (const int y : points) draw_text_at(x, y, "Wavy jig");
+          }
+        }
+      }
+    }
+  }
+  std::string long_text(100000, 'W');
+  EXPECT_EQ(text_width(long_text.c_str()) > 0, true);
+  draw_text_at(-500000, 10, long_text.c_str());
   wait_painted();
   EXPECT_TRUE(screen_shows_page());
 }
