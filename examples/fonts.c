@@ -1,13 +1,18 @@
 /* Text in the fonts of the machine: one sentence in three families and four sizes, a line of
- * Greek, Cyrillic and accented Latin, and the built-in font scaled up. Waits until the window's
- * close button is pressed; with --save FILE it saves the picture as a BMP file and ends instead. */
+ * Greek, Cyrillic and accented Latin, the built-in font scaled up, and a picture read from a file
+ * beside them. Waits until the window's close button is pressed; with --save FILE it saves the
+ * window's picture as a BMP file and ends instead. */
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 #include <vesk/graphics.h>
 
-#define WIDTH 560
+#define WIDTH 660
 #define HEIGHT 380
+/* The picture shown beside the text; the build passes where it lies. */
+#ifndef PICTURE_FILE
+#define PICTURE_FILE "fonts-picture.png"
+#endif
 
 int main(int argc, char** argv) {
   /* Every string below is UTF-8, the title included: say so before the window opens. */
@@ -49,6 +54,13 @@ int main(int argc, char** argv) {
   y += text_height("Ε") + 4;
   set_font("DejaVu Serif", 20, FONT_ITALIC);
   draw_text_at(12, y, "café, naïve, Ōsaka, Łódź — 3 € ≈ π");
+
+  /* A picture from a file, with a caption in the built-in font. */
+  if (!load_image(PICTURE_FILE, 520, 52)) fprintf(stderr, "fonts: %s\n", get_error_text());
+  set_draw_color(COLOR_RGB(40, 60, 120));
+  set_font(NULL, 16, FONT_REGULAR);
+  set_text_align(1, 2);
+  draw_text_at(580, 180, "load_image");
 
   if (argc > 2 && strcmp(argv[1], "--save") == 0) {
     const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
