@@ -28,6 +28,14 @@ const Ratio kRatios[] = {
     {"10x10 bar vs SDL2", "bar_10x10/vesk", "bar_10x10/sdl2", 2},
     {"10x10 bar vs cairo", "bar_10x10/vesk", "bar_10x10/cairo", 0},
     {"6-char text vs cairo", "text_6_chars/vesk", "text_6_chars/cairo", 3},
+    // DejaVu Sans, 16-pixel line, the same em size on every side.
+    {"6-char text in DejaVu Sans vs cairo_show_text", "text_font_6_chars/vesk",
+     "text_font_6_chars/cairo", 3},
+    {"6-char text in DejaVu Sans vs SDL_ttf", "text_font_6_chars/vesk", "text_font_6_chars/sdl_ttf",
+     1},
+    {"distinct strings vs HarfBuzz + cairo_show_glyphs", "text_font_distinct/vesk",
+     "text_font_distinct/harfbuzz_cairo", 1},
+    {"distinct strings vs SDL_ttf", "text_font_distinct/vesk", "text_font_distinct/sdl_ttf", 1},
     {"1000-line frame vs SDL2 batched", "frame_1000_lines/vesk", "frame_1000_lines/sdl2_batched",
      1},
     {"1000-line frame vs cairo", "frame_1000_lines/vesk", "frame_1000_lines/cairo", 0},
@@ -45,10 +53,19 @@ const Ratio kRatios[] = {
     {"10-px line, 8 windows open vs 1", "line_10px/vesk_8_windows", "line_10px/vesk", 1 / 1.2},
 };
 
-const char* const kSpreads[] = {
-    "line_10px/vesk",     "line_10px/cairo",       "line_10px/sdl2",
-    "bar_10x10/vesk",     "bar_10x10/sdl2",        "text_6_chars/vesk",
-    "text_6_chars/cairo", "frame_1000_lines/vesk", "frame_1000_lines/sdl2_batched"};
+const char* const kSpreads[] = {"line_10px/vesk",
+                                "line_10px/cairo",
+                                "line_10px/sdl2",
+                                "bar_10x10/vesk",
+                                "bar_10x10/sdl2",
+                                "text_6_chars/vesk",
+                                "text_6_chars/cairo",
+                                "frame_1000_lines/vesk",
+                                "frame_1000_lines/sdl2_batched",
+                                "text_font_6_chars/vesk",
+                                "text_font_6_chars/cairo",
+                                "text_font_distinct/vesk",
+                                "text_font_distinct/harfbuzz_cairo"};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api_workload.h"
+#include "font_workload.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 
@@ -112,6 +113,36 @@ void BM_text_6(benchmark::State& state) {
   }
 }
 
+// The same in DejaVu Sans: the string's layout and coverage come from the font's cache.
+void BM_text_font_6(benchmark::State& state) {
+  main_window();
+  font_workload();
+  if (!set_font(kFontFamily, kFontHeight, FONT_REGULAR)) std::abort();
+  make_visible();
+  for (auto _ : state) {
+    for (const Box& b : workload().texts) draw_text_at(b.left, b.top, kText);
+    make_visible();
+  }
+  set_font(nullptr, 16, FONT_REGULAR);
+}
+
+// Strings never drawn before: each is shaped, its glyphs placed and blended.
+void BM_text_font_distinct(benchmark::State& state) {
+  main_window();
+  const FontWorkload& fonts = font_workload();
+  if (!set_font(kFontFamily, kFontHeight, FONT_REGULAR)) std::abort();
+  make_visible();
+  for (auto _ : state) {
+    std::size_t i = 0;
+    for (const std::string& s : fonts.distinct) {
+      const Box& b = workload().texts[i++];
+      draw_text_at(b.left, b.top, s.c_str());
+    }
+    make_visible();
+  }
+  set_font(nullptr, 16, FONT_REGULAR);
+}
+
 // One call filling the whole window, made visible; kBatch of them per iteration like the rest.
 void BM_full_bar(benchmark::State& state) {
   main_window();
@@ -187,6 +218,8 @@ BENCHMARK(BM_line_10px_8_windows)->Name("line_10px/vesk_8_windows")->UseRealTime
 BENCHMARK(BM_line_640px)->Name("line_640px/vesk")->UseRealTime();
 BENCHMARK(BM_bar_10)->Name("bar_10x10/vesk")->UseRealTime();
 BENCHMARK(BM_text_6)->Name("text_6_chars/vesk")->UseRealTime();
+BENCHMARK(BM_text_font_6)->Name("text_font_6_chars/vesk")->UseRealTime();
+BENCHMARK(BM_text_font_distinct)->Name("text_font_distinct/vesk")->UseRealTime();
 BENCHMARK(BM_frame)->Name("frame_1000_lines/vesk")->UseRealTime();
 BENCHMARK(BM_frame_1080)->Name("frame_1000_lines_1080/vesk")->UseRealTime();
 BENCHMARK(BM_full_bar)->Name("full_window_bar/vesk")->UseRealTime();

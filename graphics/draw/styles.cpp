@@ -1,6 +1,7 @@
 // Line styles, text placement and text measures.
 #include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/draw/text_encoding.h"
 #include "graphics/window/window_list.h"
 
 using namespace vesk;
@@ -36,7 +37,7 @@ extern "C" int text_width(const char* text) {
     return 0;
   }
   const PageLock lock(*record);
-  const std::int64_t width = lock.drawing_page().font().text_width(text);
+  const std::int64_t width = lock.drawing_page().text_width(text, text_encoding());
   return raster::saturate(width);
 }
 
@@ -46,5 +47,7 @@ extern "C" int text_height(const char* text) {
     refuse(*record, "text_height: text is null");
     return 0;
   }
-  return *text == '\0' ? 0 : raster::Font::height;
+  if (*text == '\0') return 0;
+  const PageLock lock(*record);
+  return lock.drawing_page().font().line_height();
 }

@@ -1,5 +1,6 @@
 // Text output.
 #include "graphics/draw/drawing.h"
+#include "graphics/draw/text_encoding.h"
 #include "graphics/window/window_list.h"
 
 namespace vesk {
@@ -26,6 +27,6 @@ extern "C" void draw_text_at(int x, int y, const char* text) {
   // Only the text's box changed, so only it is repainted: the screen ends up the same as
   // after a repaint of the whole window, for a fraction of the copying.
   const raster::Rect box = lock.drawing_page().text_out(
-      {x, y}, text != nullptr ? std::string_view(text) : std::string_view());
+      {x, y}, text != nullptr ? std::string_view(text) : std::string_view(), text_encoding());
   unlock_and_refresh_box(lock, box);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "graphics/draw/text_encoding.h"
 #include "graphics/export/capture.h"
 #include "graphics/export/print.h"
 #include "graphics/export/print_layout.h"
@@ -45,11 +46,13 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
   const int dpi_x = printer.dpi_x();
   const int dpi_y = printer.dpi_y();
 
+  const raster::TextEncoding encoding = text_encoding();
   printing::PageContent page;
   {
     // The page mutex is held over the copy only: a slow printer never blocks the drawing.
     Capture capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
-    page.title = title_text != nullptr ? title_text : capture.record->title;
+    page.title =
+        title_text != nullptr ? raster::to_utf8(title_text, encoding) : capture.record->title;
     page.picture = std::move(capture.bitmap);
   }
   const auto layout =

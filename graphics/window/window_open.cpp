@@ -11,6 +11,7 @@
 
 #include "graphics/draw/drawing.h"
 #include "graphics/window/errors.h"
+#include "graphics/draw/text_encoding.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
 #include "graphics/window/window_procedure.h"
@@ -169,7 +170,8 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   record->top = top;
   record->back_buffered = back_buffered;
   record->close_exits = close_exits;
-  record->title = title != nullptr ? title : "";
+  // Read once, in the encoding of this call: the window shows it and prints it as it was then.
+  record->title = title != nullptr ? raster::to_utf8(title, text_encoding()) : "";
   record->page_mutex = std::make_unique<desktop::BiasedMutex>();
   record->page_mutex->favour_calling_thread();
 

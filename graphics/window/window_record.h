@@ -40,7 +40,7 @@ struct WindowRecord {
   std::int32_t height = 0;
   std::int32_t left = 0;
   std::int32_t top = 0;
-  std::string title;
+  std::string title;  // UTF-8, read in the text encoding of open_graph_window
   std::deque<std::uint8_t> key_queue;
   std::int32_t fill_pattern = 0;
   Color fill_color = 0;

@@ -9,8 +9,9 @@
  *   - Coordinates are logical: window pixel = logical point + the viewport's top-left corner.
  *   - draw_line and continue_line cover both end points; one-pixel lines are exact.
  *   - fill_bar(l, t, r, b) paints l <= x <= r and t <= y <= b, both corners included.
- *   - draw_text_at puts the top-left corner of the text's box at the point; the box (16 pixels
- *     high) is filled with the background colour behind the characters.
+ *   - draw_text_at puts the top-left corner of the text's box at the point; the box (the font's
+ *     line height high, 16 pixels for the default font) is filled with the background colour
+ *     behind the characters, and nothing is drawn outside it.
  *   - Nothing is drawn outside the window or the viewport when it clips; any int is accepted.
  *
  * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR (see
@@ -67,13 +68,13 @@ typedef int32_t Color;
 typedef struct VeskWindow* WindowHandle;
 
 /* ---- Opening and closing windows ------------------------------------------------------------
- * Every call of this header acts on the current window and needs one, except
- * get_library_version, open_graph_window, close_graph_window, get_current_window, select_window,
- * get_ticks_ms, delay_ms, wait_frame, get_last_error (0 without a current window),
- * get_error_text, is_headless and image_file_size, and save_image and print_picture when given a
- * window handle. Without one (none was opened, or the current window was closed) the call shows
- * "Drawing operation was attempted when there was no current window." (an error box when a
- * display is open, and stderr) and ends the process with a non-zero status: it never returns. */
+ * Every call of this header acts on the current window and needs one, except get_library_version,
+ * open_graph_window, close_graph_window, get_current_window, select_window, set_text_encoding,
+ * get_ticks_ms, delay_ms, wait_frame, get_last_error (0 without a current window), get_error_text,
+ * is_headless and image_file_size, and save_image and print_picture when given a window handle.
+ * Without one (none was opened, or the current window was closed) the call shows "Drawing
+ * operation was attempted when there was no current window." (an error box when a display is open,
+ * and stderr) and ends the process with a non-zero status: it never returns. */
 
 /* Opens a window with a client area of width x height pixels, its outer top-left corner at
  * (left, top) on the screen, or in memory only (see is_headless). An empty title gives a window
@@ -86,8 +87,9 @@ typedef struct VeskWindow* WindowHandle;
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
  * machine's memory. A larger window is refused before anything is allocated: -1, after an error
  * box with the system's text ("Cannot allocate memory"), as for any window that cannot be made.
- * The title is Windows-1252 text (null counts as empty); the caption shows as much of it as
- * fits, ending in an ellipsis, and never changes the window's size or place.
+ * The title is text in the text encoding (set_text_encoding) of this call; null counts as empty.
+ * The caption shows as much of it as fits, ending in an ellipsis, and never changes the window's
+ * size or place.
  * Displays: the X11 display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY. On Wayland
  * the compositor places each window where it likes ((left, top) is ignored), and F10 opens no
  * system menu (the menu button and a right click on the caption do). */
@@ -147,10 +149,12 @@ VESK_API void continue_line(int x, int y);
 /* Makes (x, y) the current position; draws nothing. */
 VESK_API void set_position(int x, int y);
 
-/* Draws text, one byte a character in Windows-1252, up to its terminating NUL, in the drawing
- * colour on a box filled with the background colour; the text's alignment point (set_text_align,
- * the top-left corner by default) goes at (x, y). The current position is neither read nor
- * moved. A null text draws nothing. */
+/* Draws text, read in the text encoding (set_text_encoding) up to its terminating NUL, in the
+ * current font (set_font) and the drawing colour on a box filled with the background colour; the
+ * text's alignment point (set_text_align, the top-left corner by default) goes at (x, y). The
+ * box is the text's advance wide and the font's line height high; ink of a glyph that reaches
+ * past it is cut off. The current position is neither read nor moved. A null text draws
+ * nothing. */
 VESK_API void draw_text_at(int x, int y, const char* text);
 
 /* ---- Windows and pages ----------------------------------------------------------------------
@@ -195,10 +199,43 @@ VESK_API void set_line_style(int style, int bits, int width);
 /* Where draw_text_at puts the text against its point: horizontal 0 left, 1 centre, 2 right;
  * vertical 0 bottom, 1 baseline, 2 top (the default is left, top). */
 VESK_API void set_text_align(int horizontal, int vertical);
-/* The width and height of the box draw_text_at fills for the text (0 for an empty text); a null
- * text is refused and measures 0. */
+/* The width and height of the box draw_text_at fills for the text in the current font and text
+ * encoding (0 for an empty text); a null text is refused and measures 0. The height is the
+ * font's line height: the pixel_height given to set_font (16 for the default font, 16 x scale
+ * for the built-in font scaled). */
 VESK_API int text_width(const char* text);
 VESK_API int text_height(const char* text);
+
+/* ---- Fonts and text encoding -----------------------------------------------------------------
+ * Text starts in the built-in font: 16 pixels high, proportional and bold, each pixel of it
+ * either the drawing colour or the background colour. */
+enum { FONT_REGULAR = 0, FONT_BOLD = 1, FONT_ITALIC = 2 };
+/* Sets the current window's font for draw_text_at, text_width and text_height, on all four
+ * pages; reset_drawing_state puts back the built-in font 16 pixels high.
+ * family null or "": the built-in font scaled by whole pixels, pixel_height / 16 times (at least
+ * once: 32 draws it at twice its size, every pixel a sharp 2 x 2 square); style is ignored.
+ * Otherwise a font installed on the machine, found by fontconfig: "sans", "sans-serif", "serif"
+ * and "monospace" take the machine's choice for them, any other name must be one of the matched
+ * font's family names (ignoring case): a font standing in for another family (Arial matched by a
+ * look-alike) is refused. pixel_height is its line height (the em is chosen so that the font's
+ * line height rounds to it); style is FONT_REGULAR or FONT_BOLD, FONT_ITALIC or both ORed.
+ * Its glyphs are drawn antialiased: each pixel blends from the background colour to the drawing
+ * colour by how much of it the glyph covers, on the opaque box. Strings are shaped (kerning,
+ * ligatures, the forms scripts need) and drawn left to right; a character the font lacks comes
+ * from a font fontconfig picks for it, or shows as a box.
+ * False, the font unchanged and the window's last error -11 (get_error_text says why), for a
+ * family the machine does not have, a pixel_height outside 1 to 1024 or a style with other
+ * bits. */
+VESK_API bool set_font(const char* family, int pixel_height, int style);
+enum { TEXT_WINDOWS_1252 = 0, TEXT_UTF8 = 1 };
+/* How every later string passed to the library is read, in every window and thread: text,
+ * titles (of windows opened later, and printed ones) and font names. TEXT_WINDOWS_1252, the
+ * default, reads one byte a character; TEXT_UTF8 reads UTF-8, drawing a malformed sequence as
+ * U+FFFD and never reading past the terminating NUL. The built-in font draws a character outside
+ * Windows-1252 as a box. Set it before the first open_graph_window so that titles follow it;
+ * needs no window. Any other value changes nothing (get_error_text says why). File names are
+ * passed to the system as their bytes whatever the encoding, and read_key stays Windows-1252. */
+VESK_API void set_text_encoding(int encoding);
 
 /* ---- Pixels, shapes and fills ----------------------------------------------------------------
  * Outlines take the drawing colour, insides the fill brush (select_fill or set_fill_pattern).
@@ -311,11 +348,11 @@ VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
                          bool use_drawing_page, WindowHandle window);
 
 /* Keyboard: every byte typed into the current window, oldest first. A character is one byte in
- * Windows-1252 (Enter 13, Backspace 8, Escape 27, Ctrl+C 3, e acute 0xE9); a special key is two
- * bytes, 0 and then its code (SPECIAL_KEY_HOME and the rest). F10 opens the window's menu and,
- * like F11, F12 and the modifier keys, queues nothing. The names avoid the KEY_ macros of curses,
- * which console programs often include. Keys are kept until read, for as long as the window is
- * open. */
+ * Windows-1252 whatever the text encoding (Enter 13, Backspace 8, Escape 27, Ctrl+C 3, e acute
+ * 0xE9); a special key is two bytes, 0 and then its code (SPECIAL_KEY_HOME and the rest). F10 opens
+ * the window's menu and, like F11, F12 and the modifier keys, queues nothing. The names avoid the
+ * KEY_ macros of curses, which console programs often include. Keys are kept until read, for as
+ * long as the window is open. */
 /* True when a byte is queued; never waits. */
 VESK_API bool key_waiting(void);
 /* Takes the oldest byte (0 to 255), waiting for one if none is queued; -1 once the window has
@@ -503,15 +540,15 @@ VESK_API int get_mouse_buttons(void);
  * default printer and later from the last printer, settings and page setup chosen; without a
  * display there is no dialog and the default printer is used with its default settings, on its
  * default paper. The page is drawn for the chosen paper and sent unscaled.
- * Positions count from the top-left corner of the printable area: the title line (title_text;
- * null for the window's title, empty for none) at (left_inches, top_inches), in a 12-point sans
- * font; the picture width_inches wide with its proportions kept, at left_inches and top_inches,
- * or 0.25 inch lower when there is a title line. In printer pixels every position and size is
- * truncated: x = trunc(dpi_x * inches), width = trunc(w * dpi_x * width_inches / w), and so on.
- * Each window pixel becomes a sharp block (no smoothing). The page is locked only while the area
- * is copied. True when the job was handed to the printing system; false, printing nothing, when
- * width_inches is not a positive finite number, the dialog was cancelled, no printer was found,
- * the print server did not answer within about 5 seconds at any step, or the job failed
+ * Positions count from the top-left corner of the printable area: the title line (title_text, read
+ * in the text encoding; null for the window's title, empty for none) at (left_inches, top_inches),
+ * in a 12-point sans font; the picture width_inches wide with its proportions kept, at left_inches
+ * and top_inches, or 0.25 inch lower when there is a title line. In printer pixels every position
+ * and size is truncated: x = trunc(dpi_x * inches), width = trunc(w * dpi_x * width_inches / w),
+ * and so on. Each window pixel becomes a sharp block (no smoothing). The page is locked only while
+ * the area is copied. True when the job was handed to the printing system; false, printing
+ * nothing, when width_inches is not a positive finite number, the dialog was cancelled, no printer
+ * was found, the print server did not answer within about 5 seconds at any step, or the job failed
  * (get_error_text says which, with the printing system's own text). */
 VESK_API bool print_picture(const char* title_text, double width_inches, double left_inches,
                             double top_inches, int x1, int y1, int x2, int y2,

@@ -23,7 +23,7 @@ using Result = std::intptr_t;
 using WindowProcedure = Result (*)(Window* window, unsigned message, WParam wparam, LParam lparam);
 
 struct WindowParams {
-  std::string title;
+  std::string title;  // UTF-8
   bool titled = true;  // false: no caption, a thin frame that drags the window
   int left = 0;        // outer top-left corner on the screen
   int top = 0;

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <numbers>
 
-#include "platform/desktop/windows_1252.h"
 
 namespace vesk::printing {
 
@@ -35,7 +34,7 @@ cairo_surface_t* picture_surface(const raster::Bitmap& bitmap) {
 }
 
 void draw_title(cairo_t* cr, const PageContent& page, int dpi_x, int dpi_y) {
-  const std::string text = desktop::windows_1252_to_utf8(page.title);
+  const std::string& text = page.title;
   cairo_save(cr);
   // In points, so that the text keeps its shape when the printer's resolutions differ.
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);

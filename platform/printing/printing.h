@@ -16,7 +16,7 @@ inline constexpr const char* kJobName = "Windows Vesk";
 
 // One page, in printer pixels from the top-left corner of the printable area.
 struct PageContent {
-  std::string title;  // Windows-1252; empty: no title line
+  std::string title;  // UTF-8; empty: no title line
   raster::Point title_at;
   raster::Point picture_at;
   int picture_width = 0;  // the picture is stretched to this size, nearest-neighbour

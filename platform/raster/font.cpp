@@ -2,8 +2,8 @@
 
 namespace vesk::raster {
 
-Font Font::system() {
-  return Font{&kSystemFontGlyphs, kSystemFontAscent};
+Font Font::system(int scale) {
+  return Font{&kSystemFontGlyphs, kSystemFontAscent, scale, nullptr};
 }
 
 std::int64_t Font::text_width(std::string_view text) const {

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "platform/raster/typeface.h"
 
 namespace vesk::raster {
 
@@ -13,20 +16,29 @@ struct Glyph {
   std::array<std::uint16_t, 16> rows{};
 };
 
-// A bitmap font for the 256 bytes of Windows-1252. A value type: the glyph table is static
-// and shared, so copying a font copies a pointer.
+// A page's font: the built-in bitmap font for the 256 bytes of Windows-1252, each of its pixels
+// drawn as a square of `scale` pixels, or a typeface laid out by another layer. A value type:
+// the glyph table is static and the typeface shared, so copying a font copies pointers.
 struct Font {
-  static constexpr int height = 16;
+  static constexpr int height = 16;  // the built-in font's rows
+  // Characters a Windows-1252 byte cannot carry show as this byte's glyph: the missing-glyph box.
+  static constexpr unsigned char missing = 0x81;
 
   const std::array<Glyph, 256>* glyphs = nullptr;
-  int ascent = 0;  // rows above the baseline
+  int ascent = 0;  // rows above the baseline, unscaled
+  int scale = 1;
+  std::shared_ptr<Typeface> typeface;  // when set, used instead of the glyphs
 
   // The built-in font, the default of every page: proportional and bold, digits 8 pixels wide.
-  static Font system();
+  static Font system(int scale = 1);
+
+  // The height of a string's box and the rows above its baseline.
+  int line_height() const { return typeface ? typeface->line_height() : height * scale; }
+  int line_ascent() const { return typeface ? typeface->ascent() : ascent * scale; }
 
   const Glyph& glyph(unsigned char c) const { return (*glyphs)[c]; }
-  // Width of a string's box: the sum of the advances. 64-bit, since a long string can pass
-  // INT_MAX.
+  // Width of a string of Windows-1252 bytes in the unscaled built-in font: the sum of the
+  // advances. 64-bit, since a long string can pass INT_MAX.
   std::int64_t text_width(std::string_view text) const;
 
   friend bool operator==(const Font&, const Font&) = default;

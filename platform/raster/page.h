@@ -1,17 +1,20 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/brush.h"
 #include "platform/raster/coords.h"
+#include "platform/raster/coverage_colors.h"
 #include "platform/raster/fill.h"
 #include "platform/raster/font.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/glyph_cache.h"
 #include "platform/raster/pen.h"
+#include "platform/raster/text_encoding.h"
 
 namespace vesk::raster {
 
@@ -95,10 +98,17 @@ class Page {
       fill_tiled_area(area, brush);
     }
   }
-  // Draws text at a logical point placed by the alignment flags, each character cell
-  // (advance x 16) filled with the background colour. Returns the bitmap pixels it wrote (the
-  // visible part of the string's box), empty when none.
-  Rect text_out(Point logical, std::string_view text);
+  // Draws text, read in `encoding`, at a logical point placed by the alignment flags, the
+  // string's box (its advance x the font's line height) filled with the background colour. The
+  // built-in font draws its cells, a character Windows-1252 lacks as the missing-glyph box; a
+  // typeface blends its coverage from the background to the text colour. Nothing outside the
+  // box is drawn. Returns the bitmap pixels it wrote (the visible part of the box), empty when
+  // none.
+  Rect text_out(Point logical, std::string_view text,
+                TextEncoding encoding = TextEncoding::windows_1252);
+  // The width of the box text_out fills for `text`.
+  std::int64_t text_width(std::string_view text,
+                          TextEncoding encoding = TextEncoding::windows_1252);
 
   // Inline: every drawing call converts its repaint area.
   Point to_window(Point logical) const {
@@ -126,6 +136,12 @@ class Page {
   Rect drawable() const { return clip_ ? bitmap_.bounds().intersected(*clip_) : bitmap_.bounds(); }
   // fill_rect with a hatch or a pattern, of `area` in bitmap pixels.
   void fill_tiled_area(const Rect& area, const Brush& brush);
+  // The window position of the top-left corner of a text box at a logical point.
+  Point64 place_box(Point logical, std::int64_t width, int height, int ascent) const;
+  // `text` as bytes of the built-in font.
+  std::string_view builtin_bytes(std::string_view text, TextEncoding encoding);
+  Rect typeface_text_out(Point logical, std::string_view text, TextEncoding encoding,
+                         const Rect& clip);
 
   Bitmap bitmap_;
   Pen pen_ = white_pen();
@@ -139,7 +155,9 @@ class Page {
   std::optional<Rect> clip_;
   Point origin_;
   Point position_;
-  GlyphCache glyph_cache_;  // glyphs in the current font and colours, made by text_out
+  GlyphCache glyph_cache_;          // glyphs in the current font and colours, made by text_out
+  CoverageColors coverage_colors_;  // a typeface's blend of the current colours
+  std::string converted_;           // text read as the built-in font's bytes
 };
 
 }  // namespace vesk::raster

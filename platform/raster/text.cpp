@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/raster/coords.h"
+#include "platform/raster/fill.h"
+#include "platform/raster/font.h"
 #include "platform/raster/page.h"
 #include "platform/raster/span.h"
 
@@ -77,13 +79,33 @@ void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, int advance, co
   }
 }
 
+// Pixels of the built-in font drawn as squares of `scale` pixels: the cells of `text` from box
+// column `at.x`, cut to `visible`. No fast path: large text is rare and its pixels are few.
+void draw_scaled(Bitmap& bitmap, const Font& font, std::string_view text, Point64 at,
+                 const Rect64& visible, Pixel ink, Pixel background) {
+  const std::int64_t scale = font.scale;
+  for (const char c : text) {
+    if (at.x >= visible.right) break;
+    const Glyph& glyph = font.glyph(static_cast<unsigned char>(c));
+    const std::int64_t right = at.x + glyph.advance * scale;
+    if (right > visible.left) {
+      const std::int64_t left = std::max(at.x, visible.left);
+      const std::int64_t end = std::min(right, visible.right);
+      for (std::int64_t y = visible.top; y < visible.bottom; ++y) {
+        const std::uint16_t row = glyph.rows[static_cast<std::size_t>((y - at.y) / scale)];
+        Pixel* out = bitmap.scanline(static_cast<int>(y));
+        for (std::int64_t x = left; x < end; ++x) {
+          out[x] = (row >> ((x - at.x) / scale)) & 1u ? ink : background;
+        }
+      }
+    }
+    at.x = right;
+  }
+}
+
 }  // namespace
 
-Rect Page::text_out(Point logical, std::string_view text) {
-  const Rect clip = drawable();
-  if (font_.glyphs == nullptr || text.empty() || clip.empty()) return {};
-  const std::int64_t width = font_.text_width(text);
-
+Point64 Page::place_box(Point logical, std::int64_t width, int height, int ascent) const {
   // The alignment flags place the box around the reference point; the current position is
   // neither read nor moved, whatever else the flag word holds.
   Point64 at = offset(logical, origin_);
@@ -99,21 +121,52 @@ Rect Page::text_out(Point logical, std::string_view text) {
   }
   switch (text_align_ & kAlignBaseline) {
     case kAlignBaseline:
-      at.y -= font_.ascent;
+      at.y -= ascent;
       break;
     case kAlignBottom:
-      at.y -= Font::height;
+      at.y -= height;
       break;
     default:
       break;
   }
+  return at;
+}
+
+std::int64_t Page::text_width(std::string_view text, TextEncoding encoding) {
+  if (font_.typeface) return font_.typeface->width(text, encoding);
+  if (font_.glyphs == nullptr) return 0;
+  return font_.text_width(builtin_bytes(text, encoding)) * font_.scale;
+}
+
+std::string_view Page::builtin_bytes(std::string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::windows_1252) return text;
+  converted_.clear();
+  for_each_char(text, encoding, [this](char32_t c) {
+    converted_ += static_cast<char>(windows_1252_byte(c).value_or(Font::missing));
+  });
+  return converted_;
+}
+
+Rect Page::text_out(Point logical, std::string_view text, TextEncoding encoding) {
+  const Rect clip = drawable();
+  if (text.empty() || clip.empty()) return {};
+  if (font_.typeface) return typeface_text_out(logical, text, encoding, clip);
+  if (font_.glyphs == nullptr) return {};
+  text = builtin_bytes(text, encoding);
+  const std::int64_t width = font_.text_width(text) * font_.scale;
+  Point64 at = place_box(logical, width, font_.line_height(), font_.line_ascent());
   // The visible part of the box: the string's cells are filled with the background colour.
   const Rect64 visible =
-      Rect64{at.x, at.y, at.x + width, at.y + Font::height}.intersected(widen(clip));
+      Rect64{at.x, at.y, at.x + width, at.y + font_.line_height()}.intersected(widen(clip));
   if (visible.empty()) return {};
 
+  const Pixel ink = pixel_from_colorref(text_color_);
   const Pixel background = pixel_from_colorref(background_color_);
-  glyph_cache_.use(font_, pixel_from_colorref(text_color_), background);
+  if (font_.scale != 1) {
+    draw_scaled(bitmap_, font_, text, at, visible, ink, background);
+    return narrow(visible);
+  }
+  glyph_cache_.use(font_, ink, background);
   for (const char c : text) {
     if (at.x >= visible.right) break;
     const auto code = static_cast<unsigned char>(c);
@@ -122,6 +175,64 @@ Rect Page::text_out(Point logical, std::string_view text) {
       draw_cell(bitmap_, visible, at, advance, glyph_cache_.glyph(code), background);
     }
     at.x += advance;
+  }
+  return narrow(visible);
+}
+
+Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding encoding,
+                             const Rect& clip) {
+  Typeface& typeface = *font_.typeface;
+  const std::int64_t width = typeface.width(text, encoding);
+  const int height = typeface.line_height();
+  const Point64 at = place_box(logical, width, height, typeface.ascent());
+  const Rect64 visible = Rect64{at.x, at.y, at.x + width, at.y + height}.intersected(widen(clip));
+  if (visible.empty()) return {};
+
+  // The whole visible box is written: coverage 0 is the background, so the box is opaque.
+  const TextMask mask = typeface.mask(text, encoding, visible.left - at.x, visible.right - at.x);
+  const auto& pixels = coverage_colors_.use(pixel_from_colorref(text_color_),
+                                            pixel_from_colorref(background_color_));
+  if (mask.coverage == nullptr) {
+    // Glyphs apart from one another: the box in the background colour, each glyph over it.
+    fill_solid(bitmap_, narrow(visible), pixels[0]);
+    for (std::size_t g = 0; g < mask.glyph_count; ++g) {
+      const TextGlyph& glyph = mask.glyphs[g];
+      const Rect64 area = Rect64{at.x + glyph.left, at.y + glyph.top,
+                                 at.x + glyph.left + glyph.width, at.y + glyph.top + glyph.rows}
+                              .intersected(visible);
+      if (area.empty()) continue;
+      for (std::int64_t y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* in =
+            glyph.coverage + (y - at.y - glyph.top) * glyph.width + (area.left - at.x - glyph.left);
+        Pixel* out = bitmap_.scanline(static_cast<int>(y)) + area.left;
+        for (std::int64_t x = 0; x < area.right - area.left; ++x) out[x] = pixels[in[x]];
+      }
+    }
+    return narrow(visible);
+  }
+  assert(mask.left <= visible.left - at.x && mask.left + mask.width >= visible.right - at.x);
+  assert(mask.height == height);
+  const auto count = static_cast<std::size_t>(visible.right - visible.left);
+  for (std::int64_t y = visible.top; y < visible.bottom; ++y) {
+    const std::uint8_t* in =
+        mask.coverage + (y - at.y) * mask.stride + (visible.left - at.x - mask.left);
+    Pixel* out = bitmap_.scanline(static_cast<int>(y)) + visible.left;
+    std::size_t x = 0;
+    // Most of a text's box is background: four pixels at a time where a glyph has no ink.
+    const Pixel background = pixels[0];
+    for (; x + 4 <= count; x += 4) {
+      std::uint32_t quad;
+      std::memcpy(&quad, in + x, 4);
+      if (quad == 0) {
+        out[x] = out[x + 1] = out[x + 2] = out[x + 3] = background;
+      } else {
+        out[x] = pixels[in[x]];
+        out[x + 1] = pixels[in[x + 1]];
+        out[x + 2] = pixels[in[x + 2]];
+        out[x + 3] = pixels[in[x + 3]];
+      }
+    }
+    for (; x < count; ++x) out[x] = pixels[in[x]];
   }
   return narrow(visible);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/headless/headless_backend.h"
+#include "platform/raster/text_encoding.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
 
@@ -56,7 +57,9 @@ TEST_F(BadInputTest, OpenRefusesSizesThatCannotBeAndTakesAnyTitleAndPlace) {
     for (int place : {INT_MIN, -1, 0, INT_MAX}) {
       const int id = open_graph_window(20, 10, title, place, place, place<0, place> 0);
       ASSERT_GE(id, 0) << place;
-      EXPECT_EQ(current().title, title != nullptr ? title : "");
+      // Kept as UTF-8, each byte read as its Windows-1252 character.
+      EXPECT_EQ(current().title,
+                title != nullptr ? raster::to_utf8(title, raster::TextEncoding::windows_1252) : "");
       close_graph_window(id);
     }
   }
@@ -195,6 +198,10 @@ TEST_F(BadInputTest, PagesStylesAlignmentsAndImagesOutOfRange) {
       {"line width INT_MIN", [] { set_line_style(0, 0, INT_MIN); }},
       {"horizontal alignment 3", [] { set_text_align(3, 0); }},
       {"vertical alignment -1", [] { set_text_align(0, -1); }},
+      {"font height 0", [] { (void)set_font(nullptr, 0, FONT_REGULAR); }},
+      {"font height INT_MAX", [] { (void)set_font("DejaVu Sans", INT_MAX, FONT_REGULAR); }},
+      {"font style 4", [] { (void)set_font("DejaVu Sans", 16, 4); }},
+      {"font family unknown", [] { (void)set_font("No Such Family", 16, FONT_REGULAR); }},
       {"null pattern", [] { set_fill_pattern(nullptr, 4); }},
       {"null image", [] { put_image(0, 0, nullptr, COPY_PUT); }},
       {"null image buffer", [] { get_image(0, 0, 3, 3, nullptr); }},

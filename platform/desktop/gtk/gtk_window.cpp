@@ -8,7 +8,6 @@
 #include "platform/desktop/gtk/window_input.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
-#include "platform/desktop/windows_1252.h"
 
 namespace vesk::desktop {
 
@@ -42,12 +41,17 @@ void install_window_style() {
   g_object_unref(provider);
 }
 
+// At most `bytes` bytes of UTF-8 text, cut between characters.
+std::string utf8_prefix(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return std::string(text);
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0u) == 0x80u) --bytes;
+  return std::string(text.substr(0, bytes));
+}
+
 }  // namespace
 
 GtkHostWindow::GtkHostWindow(Window& window)
-    : window_(window),
-      title_(windows_1252_to_utf8(
-          std::string_view(window.params().title).substr(0, kMaxCaptionBytes))) {}
+    : window_(window), title_(utf8_prefix(window.params().title, kMaxCaptionBytes)) {}
 
 GtkHostWindow::~GtkHostWindow() {
   menu_ = {};

@@ -1,0 +1,145 @@
+#include "platform/text/face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vesk::text {
+
+struct Face::Handles {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Handles() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
+};
+
+namespace {
+
+// Glyphs are drawn hinted, as FreeType renders them by default.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
+
+int rounded_height(FT_Face face, long em) {
+  if (FT_Set_Char_Size(face, 0, em, 72, 72) != 0) return -1;
+  return static_cast<int>((face->size->metrics.height + 32) >> 6);
+}
+
+std::unique_ptr<Face::Handles> load(const FontFile& file, std::string& reason) {
+  auto handles = std::make_unique<Face::Handles>();
+  if (FT_Init_FreeType(&handles->library) != 0) {
+    reason = "FreeType cannot be started.";
+    return nullptr;
+  }
+  if (FT_New_Face(handles->library, file.path.c_str(), file.index, &handles->face) != 0) {
+    reason = "The font file " + file.path + " cannot be read.";
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(handles->face)) {
+    reason = "The font file " + file.path + " holds no outlines.";
+    return nullptr;
+  }
+  return handles;
+}
+
+}  // namespace
+
+std::unique_ptr<Face> Face::open(const FontFile& file, int pixel_height, std::string& reason) {
+  std::unique_ptr<Handles> handles = load(file, reason);
+  if (!handles) return nullptr;
+  FT_Face face = handles->face;
+  // The em at which the unrounded line height is exactly pixel_height, then the nearest em that
+  // meets the rule should rounding inside FreeType move it.
+  const long units_height = std::max<long>(face->height, 1);
+  const long first = std::max<long>(
+      1, (64L * pixel_height * face->units_per_EM + units_height / 2) / units_height);
+  long em = first;
+  for (long step = 0; step < 64; ++step) {
+    if (rounded_height(face, first + step) == pixel_height) {
+      em = first + step;
+      break;
+    }
+    if (first - step >= 1 && rounded_height(face, first - step) == pixel_height) {
+      em = first - step;
+      break;
+    }
+    if (step == 63) {
+      reason = "The font cannot be set " + std::to_string(pixel_height) + " pixels high.";
+      return nullptr;
+    }
+  }
+  if (FT_Set_Char_Size(face, 0, em, 72, 72) != 0) {
+    reason = "The font cannot be sized.";
+    return nullptr;
+  }
+  return std::unique_ptr<Face>(new Face(std::move(handles), em));
+}
+
+std::unique_ptr<Face> Face::open_at_em(const FontFile& file, long em, std::string& reason) {
+  std::unique_ptr<Handles> handles = load(file, reason);
+  if (!handles) return nullptr;
+  if (FT_Set_Char_Size(handles->face, 0, em, 72, 72) != 0) {
+    reason = "The font cannot be sized.";
+    return nullptr;
+  }
+  return std::unique_ptr<Face>(new Face(std::move(handles), em));
+}
+
+Face::Face(std::unique_ptr<Handles> handles, long em) : handles_(std::move(handles)), em_(em) {
+  FT_Face face = handles_->face;
+  line_height_ = static_cast<int>((face->size->metrics.height + 32) >> 6);
+  ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  // HarfBuzz reads the font's own tables for shaping and advances (its OpenType functions,
+  // several times faster than asking FreeType for each advance), scaled to the em in 26.6
+  // pixels: positions come out in 64ths of a pixel.
+  hb_face_t* hb_face = hb_ft_face_create_referenced(face);
+  hb_font_ = hb_font_create(hb_face);
+  hb_face_destroy(hb_face);
+  hb_ot_font_set_funcs(hb_font_);
+  hb_font_set_scale(hb_font_, static_cast<int>(em), static_cast<int>(em));
+}
+
+Face::~Face() {
+  hb_font_destroy(hb_font_);
+}
+
+bool Face::has_char(char32_t c) const {
+  hb_codepoint_t glyph = 0;  // HarfBuzz keeps the font's character map at hand
+  return hb_font_get_nominal_glyph(hb_font_, c, &glyph) != 0 && glyph != 0;
+}
+
+const GlyphImage& Face::glyph(std::uint32_t id) {
+  if (const auto it = glyphs_.find(id); it != glyphs_.end()) return it->second;
+  GlyphImage image;
+  FT_Face face = handles_->face;
+  if (FT_Load_Glyph(face, id, kLoadFlags) == 0 &&
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+      face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    image.left = face->glyph->bitmap_left;
+    image.top = face->glyph->bitmap_top;
+    image.width = static_cast<int>(bitmap.width);
+    image.rows = static_cast<int>(bitmap.rows);
+    image.coverage.resize(static_cast<std::size_t>(image.width) * bitmap.rows);
+    for (int r = 0; r < image.rows; ++r) {
+      std::memcpy(image.coverage.data() + static_cast<std::size_t>(r) * bitmap.width,
+                  bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch, bitmap.width);
+    }
+  }
+  // A glyph that cannot be drawn stays blank (and is not asked for again).
+  if (glyphs_.size() >= kGlyphCacheCount ||
+      glyph_bytes_ + image.coverage.size() > kGlyphCacheBytes) {
+    glyphs_.clear();
+    glyph_bytes_ = 0;
+    ++generation_;
+  }
+  glyph_bytes_ += image.coverage.size();
+  return glyphs_.emplace(id, std::move(image)).first->second;
+}
+
+}  // namespace vesk::text

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/raster/typeface.h"
+#include "platform/text/face.h"
+#include "platform/text/font_files.h"
+
+struct hb_buffer_t;
+
+namespace vesk::text {
+
+// A font of the machine at one line height: its face, the faces fontconfig orders after it for
+// characters it lacks, and the strings laid out in it. Strings are shaped by HarfBuzz run by
+// run of one face, placed on whole pixels, and drawn as the union of their glyphs' coverage.
+//
+// Memory is bounded: at most kLayoutStrings laid-out strings of up to kCachedTextBytes bytes
+// each, kLayoutBytes in all (their glyph lists and the coverage of their boxes, itself cached
+// only up to kMaskBytes a string); the least recently drawn go first. Each face keeps at most
+// Face::kGlyphCacheBytes of glyphs, and at most kFallbackFaces faces are opened.
+class MachineFont final : public raster::Typeface {
+ public:
+  static constexpr std::size_t kLayoutStrings = 1024;
+  static constexpr std::size_t kLayoutBytes = 4u << 20;
+  static constexpr std::size_t kCachedTextBytes = 256;
+  static constexpr std::size_t kMaskBytes = 256u << 10;
+  static constexpr std::size_t kFallbackFaces = 8;
+
+  // The family as find_font matches it, in `style`, `pixel_height` high. Null, with why in
+  // `reason`, when the machine does not have it or it cannot be used.
+  static std::shared_ptr<MachineFont> open(std::string_view family, int pixel_height, int style,
+                                           std::string& reason);
+  ~MachineFont() override;
+
+  int line_height() const override { return faces_[0]->line_height(); }
+  int ascent() const override { return faces_[0]->ascent(); }
+  std::int64_t width(std::string_view text, raster::TextEncoding encoding) override;
+  raster::TextMask mask(std::string_view text, raster::TextEncoding encoding, std::int64_t from,
+                        std::int64_t to) override;
+
+  // For tests and benchmarks: the matched file and the em size (26.6 pixels) of its face.
+  const FontFile& file() const { return file_; }
+  long em() const { return faces_[0]->em(); }
+
+ private:
+  struct Placed {
+    std::uint32_t glyph = 0;
+    std::uint32_t face = 0;  // index into faces_
+    std::int64_t x = 0;      // the pen's box column
+    int y = 0;               // rows the glyph is raised
+  };
+  struct Layout {
+    std::vector<Placed> glyphs;
+    std::int64_t width = 0;
+    std::vector<std::uint8_t> mask;  // the whole box, from its second drawing, when small
+    bool drawn = false;
+  };
+  struct Entry {
+    std::string text;
+    Layout layout;
+    std::size_t bytes() const {
+      return text.size() + layout.glyphs.size() * sizeof(Placed) + layout.mask.size();
+    }
+  };
+
+  MachineFont(FontFile file, std::string family, int style, std::unique_ptr<Face> face);
+  // The layout of `text`: from the cache, or made (and kept, when short enough).
+  Layout& layout(std::string_view text, raster::TextEncoding encoding);
+  void shape(std::string_view text, raster::TextEncoding encoding, Layout& out);
+  // Drops the least recently drawn strings until the cache is within kLayoutBytes.
+  void trim();
+  // The face to draw `c` with: this font's when it has the character, else the first fallback
+  // face that has it, else this font's (its missing-glyph box).
+  std::uint32_t face_for(char32_t c);
+  // Coverage of box columns [from, to) into `out`, (to - from) x line_height bytes.
+  void draw(const Layout& layout, std::int64_t from, std::int64_t to,
+            std::vector<std::uint8_t>& out);
+  // The glyphs near box columns [from, to) into glyphs_; false when some overlap (or the glyph
+  // caches started over on the way, leaving glyphs_ pointing at freed coverage).
+  bool glyphs_apart(const Layout& layout, std::int64_t from, std::int64_t to);
+
+  FontFile file_;
+  std::string family_;
+  int style_;
+  std::vector<std::unique_ptr<Face>> faces_;
+
+  std::optional<std::vector<FontFile>> fallbacks_;            // asked of fontconfig on first need
+  std::vector<std::optional<std::uint32_t>> fallback_face_;   // face index, when opened
+  std::unordered_map<char32_t, std::uint32_t> face_of_char_;  // cleared past kCharFaces
+  static constexpr std::size_t kCharFaces = 4096;
+
+  std::list<Entry> recent_;  // most recently drawn first
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> entries_;
+  std::size_t cached_bytes_ = 0;
+  raster::TextEncoding cached_encoding_ = raster::TextEncoding::windows_1252;
+
+  Layout scratch_;                      // a long string's layout, not kept
+  std::vector<std::uint8_t> coverage_;  // a mask not kept
+  std::vector<raster::TextGlyph> glyphs_;
+  std::vector<std::uint64_t> generations_;
+  std::vector<char32_t> chars_;
+  std::vector<std::uint32_t> char_faces_;
+  hb_buffer_t* buffer_ = nullptr;
+};
+
+}  // namespace vesk::text
