@@ -26,6 +26,7 @@
 #include "graphics/export/dib.h"
 #include "graphics/export/replace_target.h"
 #include "support/files.h"
+#include "support/privileges.h"
 
 namespace vesk::test {
 namespace {
@@ -208,12 +209,12 @@ TEST_F(DibFileTest, ANewFileTakesTheOldOnesModeOrTheUmasks) {
 TEST_F(DibFileTest, OwnerAndGroupAreKeptWhereTheCallerMaySetThem) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
   put_file(path("theirs.bmp"), "old", 0640);
-  ASSERT_EQ(::chown(path("theirs.bmp").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(path("theirs.bmp").c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
   ASSERT_TRUE(save(path("theirs.bmp")));
   struct stat st {};
   ASSERT_EQ(::stat(path("theirs.bmp").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 65534u);
-  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_uid, kUnprivilegedUser);
+  EXPECT_EQ(st.st_gid, kUnprivilegedGroup);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
@@ -223,8 +224,7 @@ TEST_F(DibFileTest, AFileTheCallerMayNotWriteIsLeftAlone) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   put_file(path("root.bmp"), "old", 0644);
   const int status = in_child([&] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
-    if (::geteuid() == 0) return 2;
+    if (::geteuid() == 0 && !become_unprivileged_user()) return 2;
     // Not root: the file is not ours unless this test made it as this user.
     struct stat st {};
     ::stat(path("root.bmp").c_str(), &st);
@@ -291,7 +291,9 @@ TEST_F(DibFileTest, StaleTemporaryFilesOfAKilledSaveAreRemovedNextTime) {
   // Another user's file of our name is not ours to remove.
   const std::string theirs = name(gone, "0123abd5");
   put_file(path(theirs), "partial", 0600);
-  const bool have_theirs = ::chown(path(theirs).c_str(), 65534, 65534) == 0 && ::geteuid() != 65534;
+  const bool have_theirs =
+      ::chown(path(theirs).c_str(), kUnprivilegedUser, kUnprivilegedGroup) == 0 &&
+      ::geteuid() != kUnprivilegedUser;
   const auto then = std::chrono::system_clock::to_time_t(now - std::chrono::hours(2));
   const timespec times[2] = {{then, 0}, {then, 0}};
   ::utimensat(AT_FDCWD, path(theirs).c_str(), times, 0);

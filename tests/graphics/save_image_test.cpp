@@ -1,6 +1,7 @@
 // Saving an area of a page as a bitmap file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -10,7 +11,9 @@
 
 #include "graphics/export/dib.h"
 #include "support/bmp_reader.h"
+#include "support/files.h"
 #include "support/library_fixture.h"
+#include "support/privileges.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {
@@ -137,22 +140,28 @@ TEST_F(SaveImageTest, AFailedWriteLeavesTheExistingFileAlone) {
   { std::ofstream(path) << "precious"; }
   EXPECT_FALSE(
       save_image((temp_path("missing-folder") + "/x.bmp").c_str(), 0, 0, 5, 5, false, nullptr));
-  // A folder that cannot take the temporary file: the target stays as it was.
-  ::chmod(std::filesystem::path(path).parent_path().c_str(), 0500);
-  const bool written = save_image(path.c_str(), 0, 0, 5, 5, false, nullptr);
-  ::chmod(std::filesystem::path(path).parent_path().c_str(), 0700);
-  if (::geteuid() != 0) {
-    EXPECT_FALSE(written);
-    std::ifstream in(path);
-    std::string content;
-    in >> content;
-    EXPECT_EQ(content, "precious");
-  }
+  EXPECT_EQ(file_bytes(path), "precious");
   // A name naming a folder fails too, and leaves no temporary file behind.
   const auto folder = std::filesystem::path(path).parent_path();
   EXPECT_FALSE(save_image(folder.c_str(), 0, 0, 5, 5, false, nullptr));
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().rfind(".vesk-save", 0), std::string::npos);
+}
+
+TEST_F(SaveImageTest, AFolderThatCannotTakeTheNewFileKeepsTheOldOne) {
+  // Root may write into any folder: the failure this test needs happens only to another user.
+  if (::geteuid() == 0) return rerun_as_unprivileged_user();
+  open_picture(64, 48);
+  const std::string path = temp_path("kept.bmp");
+  { std::ofstream(path) << "precious"; }
+  // The file may be written, its folder not: a save that wrote the file in place would succeed
+  // and could leave it half written; replacing it whole cannot happen, so the save fails.
+  const auto folder = std::filesystem::path(path).parent_path();
+  ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+  const bool written = save_image(path.c_str(), 0, 0, 5, 5, false, nullptr);
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(file_bytes(path), "precious");
 }
 
 TEST_F(SaveImageTest, NullNameWritesNothing) {
