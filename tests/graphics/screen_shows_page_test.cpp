@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,14 +19,6 @@ namespace {
 
 constexpr int kWidth = 90;
 constexpr int kHeight = 70;
-
-class ScreenShowsPageTest : public LibraryTest, public ::testing::WithParamInterface<unsigned> {
- protected:
-  void SetUp() override {
-    open_graph_window(kWidth, kHeight, "screen", 0, 0, false, false);
-    wait_painted();
-  }
-};
 
 // One random drawing call, or a change of the state the next ones draw with; returns its name.
 std::string random_call(std::mt19937& rng) {
@@ -129,21 +123,29 @@ std::string random_call(std::mt19937& rng) {
   }
 }
 
-TEST_P(ScreenShowsPageTest, AfterEveryRunOfCalls) {
-  std::mt19937 rng(GetParam());
+class ScreenShowsPageTest : public LibraryTest {
+ protected:
+  static void check_seed(unsigned seed);
+};
+
+// From a fresh window, runs of calls drawn from `seed`, the screen checked after each run; then
+// the same with three windows of their own sizes, the calls going to whichever is current.
+void ScreenShowsPageTest::check_seed(unsigned seed) {
+  close_graph_window(-2);
+  open_graph_window(kWidth, kHeight, "screen", 0, 0, false, false);
+  wait_painted();
+  std::mt19937 rng(seed);
   for (int run = 0; run < 40; ++run) {
     std::string calls;
     for (int i = 0; i < 6; ++i) calls += random_call(rng) + " ";
     wait_painted();
     ASSERT_TRUE(screen_shows_page()) << "after " << calls;
   }
-}
 
-// The same with three windows of their own sizes, the calls going to whichever is current.
-TEST_P(ScreenShowsPageTest, InEachOfSeveralWindows) {
-  std::mt19937 rng(GetParam());
+  close_graph_window(-2);
+  rng.seed(seed);
   const std::vector<int> ids{
-      get_current_window(),
+      open_graph_window(kWidth, kHeight, "one", 0, 0, false, false),
       open_graph_window(kWidth + 23, kHeight - 17, "two", 40, 30, false, false),
       open_graph_window(kWidth - 31, kHeight + 9, "three", 80, 60, false, false)};
   for (int run = 0; run < 20; ++run) {
@@ -161,7 +163,45 @@ TEST_P(ScreenShowsPageTest, InEachOfSeveralWindows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ScreenShowsPageTest, ::testing::Range(1u, 9u));
+// How many fresh seeds each run tries. With one call's repaint box planted one row short, the
+// rarest found (draw_arc's) failed one seed in 8; 200 seeds miss it about once in 10^12 runs, in
+// under a second. Sanitized builds run the calls several times slower, and run the suite twice.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kFreshSeeds = 80;
+#else
+constexpr int kFreshSeeds = 200;
+#endif
+
+class FixedSeedTest : public ScreenShowsPageTest, public ::testing::WithParamInterface<unsigned> {};
+
+// The first eight seeds ever used, and seeds that found a repaint box one row short or a wide
+// pen's reach halved in one call (draw_arc, fill_bar, draw_text_at, the pen's reach).
+TEST_P(FixedSeedTest, ScreenShowsPage) {
+  check_seed(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FixedSeedTest,
+                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 3285406933u, 3650932838u,
+                                           2790028488u, 1857359671u));
+
+// Fresh seeds in every run; VESK_TEST_SEED replays one.
+TEST_F(ScreenShowsPageTest, ForFreshSeeds) {
+  std::vector<unsigned> seeds;
+  if (const char* replay = std::getenv("VESK_TEST_SEED")) {
+    seeds.push_back(static_cast<unsigned>(std::stoul(replay)));
+  } else {
+    std::random_device device;
+    for (int i = 0; i < kFreshSeeds; ++i) seeds.push_back(device());
+  }
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  for (const unsigned seed : seeds) {
+    SCOPED_TRACE(::testing::Message()
+                 << "seed " << seed << "; replay: VESK_TEST_SEED=" << seed << " " << program
+                 << " --gtest_filter=ScreenShowsPageTest.ForFreshSeeds");
+    check_seed(seed);
+    if (HasFailure()) return;
+  }
+}
 
 }  // namespace
 }  // namespace vesk::test
