@@ -190,15 +190,26 @@ TEST(Paint, ScreenHoldsWhatTheProcedurePainted) {
 TEST(Paint, ADueFrameIsPaintedByTheThreadThatAsksOnePaintAtATime) {
   PaintingWindow p;
   ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
-  ASSERT_TRUE(owner_idle_for_a_frame(*p.window()));
-  const auto start = std::chrono::steady_clock::now();
-  const std::optional<PaintContext> paint = p.window()->begin_paint_if_due();
-  ASSERT_TRUE(paint.has_value());
-  EXPECT_TRUE(paint->rect.empty());
-  EXPECT_EQ(paint->screen, &p.window()->screen());
-  // Within the frame that paint began in, none is due (a slow machine may be past it already).
-  const bool early = p.window()->begin_paint_if_due().has_value();
-  if (std::chrono::steady_clock::now() - start < kFrameInterval) EXPECT_FALSE(early);
+  // Within the frame that paint began in, none is due. A loaded machine may be past that frame
+  // before it asks again: then it tries again, and the test is skipped if it never manages.
+  std::optional<PaintContext> paint;
+  bool asked_in_time = false;
+  for (int attempt = 0; attempt < 20 && !asked_in_time; ++attempt) {
+    if (paint) p.window()->end_paint(*paint);
+    ASSERT_TRUE(owner_idle_for_a_frame(*p.window()));
+    const auto start = std::chrono::steady_clock::now();
+    paint = p.window()->begin_paint_if_due();
+    ASSERT_TRUE(paint.has_value());
+    EXPECT_TRUE(paint->rect.empty());
+    EXPECT_EQ(paint->screen, &p.window()->screen());
+    const bool early = p.window()->begin_paint_if_due().has_value();
+    asked_in_time = std::chrono::steady_clock::now() - start < kFrameInterval;
+    if (asked_in_time) EXPECT_FALSE(early);
+  }
+  if (!asked_in_time) {
+    p.window()->end_paint(*paint);
+    GTEST_SKIP() << "never asked again within one frame: the machine is too loaded";
+  }
   // A frame later one is due, but this one is still in progress.
   std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
   EXPECT_FALSE(p.window()->begin_paint_if_due().has_value());

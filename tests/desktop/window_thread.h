@@ -18,6 +18,7 @@
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
 #include "platform/desktop/window_state.h"
+#include "support/eventually.h"
 
 namespace vesk::desktop {
 
@@ -41,11 +42,9 @@ inline constexpr std::chrono::seconds kPatience{20};
 // Waits until the thread that owns `w` waits for work, and then for the window's next frame to
 // come: a drawing now is painted by the thread that draws. False when the owner stays busy.
 inline bool owner_idle_for_a_frame(const Window& w) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!WindowAccess::state(w).owner->waiting.load()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::yield();
-  }
+  if (!test::eventually([&] { return WindowAccess::state(w).owner->waiting.load(); }, kPatience,
+                        std::chrono::milliseconds(0)))
+    return false;
   std::this_thread::sleep_for(kFrameInterval + std::chrono::milliseconds(4));
   return true;
 }

@@ -74,13 +74,21 @@ TEST(FrameDrag, UntitledWindowMovesByItsFrameAndKeepsItsClientArea) {
       << "the second drag did not move the window";
   ASSERT_TRUE(after);
 
-  // A drag that starts in the client area is the client's: the window stays.
+  // A drag that starts in the client area is the client's: the window stays. A frame drag after
+  // it comes after it in the server's order: the window ends where that drag alone puts it, or
+  // the client drag moved it too.
   ASSERT_TRUE(drag({after->x + 320, after->y + 240}, 100, 80));
-  std::this_thread::sleep_for(500ms);  // room for a move that must not come
-  const auto still = window_geometry(*window);
-  ASSERT_TRUE(still);
-  EXPECT_EQ(still->x, after->x);
-  EXPECT_EQ(still->y, after->y);
+  const auto start = *after;
+  ASSERT_TRUE(drag({start.x + 1, start.y + 1}, 20, 10));
+  EXPECT_TRUE(eventually(
+      [&] {
+        after = window_geometry(*window);
+        return after && after->x == start.x + 20 && after->y == start.y + 10;
+      },
+      kPatience))
+      << "the client drag moved the window: it is at " << (after ? after->x : -1) << ", "
+      << (after ? after->y : -1) << ", the frame drag alone puts it at " << start.x + 20 << ", "
+      << start.y + 10;
 }
 
 }  // namespace

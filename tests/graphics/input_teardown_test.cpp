@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/desktop/headless/headless_backend.h"
+#include "support/eventually.h"
 #include "support/input_messages.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
@@ -22,12 +23,8 @@ void late_handler(int, int) {
 }
 
 bool wait_until_dead(const Window& window) {
-  const auto deadline = std::chrono::steady_clock::now() + kInputPatience;
-  while (window.alive()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test::eventually([&] { return !window.alive(); }, kInputPatience,
+                          std::chrono::milliseconds(1));
 }
 
 class InputTeardownTest : public LibraryTest {};

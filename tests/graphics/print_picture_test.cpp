@@ -24,6 +24,7 @@
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/printing/printing.h"
+#include "support/eventually.h"
 #include "support/files.h"
 #include "support/library_fixture.h"
 #include "support/pdf_tools.h"
@@ -162,12 +163,7 @@ class PrintPictureTest : public LibraryTest {
   }
 
   static bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return test::eventually(condition, 20s, 20ms);
   }
 };
 
@@ -406,11 +402,7 @@ TEST_F(PrintPictureTest, SilentPrintServerFailsWithTheReason) {
   desktop::HeadlessBackend& headless = *desktop::headless_backend();
   const std::size_t boxes = headless.message_box_texts().size();
   headless.inject(current().window_handle, desktop::WM_SYSCOMMAND, 1, 0);
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (headless.message_box_texts().size() == boxes &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
+  test::eventually([&] { return headless.message_box_texts().size() > boxes; }, 60s, 20ms);
   ASSERT_GT(headless.message_box_texts().size(), boxes) << "no error box";
   EXPECT_NE(headless.message_box_texts().back().find("print server " + socket + " does not answer"),
             std::string::npos)

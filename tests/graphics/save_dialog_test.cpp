@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "support/bmp_reader.h"
+#include "support/eventually.h"
 #include "support/files.h"
 #include "support/library_fixture.h"
 #include "support/pixel_compare.h"
@@ -32,14 +34,8 @@ desktop::HeadlessBackend& headless() {
   return *desktop::headless_backend();
 }
 
-template <class Condition>
-bool eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+bool eventually(const std::function<bool()>& condition) {
+  return test::eventually(condition, 20s);
 }
 
 class SaveDialogTest : public LibraryTest {

@@ -7,6 +7,7 @@
 #include "desktop/window_thread.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
+#include "support/eventually.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
 
@@ -144,13 +145,8 @@ TEST_F(WindowsPagesTest, CloseButtonIsReportedOnce) {
   const int id = open_graph_window(20, 20, "close", 0, 0, false, false);
   EXPECT_FALSE(close_requested());
   desktop::headless_backend()->inject(current().window_handle, desktop::WM_CLOSE, 0, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool seen = false;
-  while (!seen && std::chrono::steady_clock::now() < deadline) {
-    seen = close_requested();
-    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(seen);
+  // Asking takes the report: the poll stops at the first yes.
+  EXPECT_TRUE(eventually([] { return close_requested(); }, std::chrono::seconds(10)));
   EXPECT_FALSE(close_requested());
   EXPECT_EQ(get_current_window(), id);  // the window stays open
   EXPECT_TRUE(select_window(id));

@@ -16,6 +16,7 @@
 #include "graphics/window/window_list.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
+#include "support/eventually.h"
 
 namespace vesk {
 
@@ -47,15 +48,12 @@ inline std::deque<ClickPoint> queued_clicks(WindowRecord& record, int kind) {
 
 // Waits until `count` read_key calls wait on the record's window. False on time-out.
 inline bool wait_for_readers(InputLock& input, int count) {
-  const auto deadline = std::chrono::steady_clock::now() + kInputPatience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    {
-      std::lock_guard lock(input.mutex);
-      if (input.readers_waiting == count) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
+  return eventually(
+      [&] {
+        std::lock_guard lock(input.mutex);
+        return input.readers_waiting == count;
+      },
+      kInputPatience, std::chrono::milliseconds(1));
 }
 
 }  // namespace vesk::test

@@ -192,14 +192,4 @@ CommandResult run_command(const std::vector<std::string>& argv, milliseconds tim
   return result;
 }
 
-bool eventually(const std::function<bool()>& condition, milliseconds timeout,
-                milliseconds interval) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(interval);
-  }
-}
-
 }  // namespace vesk::e2e

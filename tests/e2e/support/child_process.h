@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/eventually.h"
+
 namespace vesk::e2e {
 
 using std::chrono::milliseconds;
@@ -67,8 +69,10 @@ struct CommandResult {
 CommandResult run_command(const std::vector<std::string>& argv,
                           milliseconds timeout = milliseconds(20000));
 
-// Polls `condition` until it holds or `timeout` passes; true when it held.
-bool eventually(const std::function<bool()>& condition, milliseconds timeout,
-                milliseconds interval = milliseconds(50));
+// The tests' one poll, with a pace suited to asking other programs (X tools, the helpers).
+inline bool eventually(const std::function<bool()>& condition, milliseconds timeout,
+                       milliseconds interval = milliseconds(50)) {
+  return test::eventually(condition, timeout, interval);
+}
 
 }  // namespace vesk::e2e
