@@ -164,8 +164,9 @@ void ScreenShowsPageTest::check_seed(unsigned seed) {
 }
 
 // How many fresh seeds each run tries. With one call's repaint box planted one row short, the
-// rarest found (draw_arc's) failed one seed in 8; 200 seeds miss it about once in 10^12 runs, in
-// under a second. Sanitized builds run the calls several times slower, and run the suite twice.
+// rarest found (draw_arc's) failed one seed in 8: 200 seeds (about a second) miss it once in
+// 10^12 runs. Sanitized builds run the calls about ten times slower: 80 seeds (about 6 s) miss
+// it once in 80,000.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kFreshSeeds = 80;
 #else
