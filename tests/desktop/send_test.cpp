@@ -76,16 +76,23 @@ TEST(Send, ToADeadWindowReturnsZeroWithoutCallingIt) {
   EXPECT_EQ(t.seen().size(), seen);
 }
 
-// Sends from another thread, opens `answered` once the send returned, and gives the send time to
-// be queued before `finish` lets the owner go on; a send queued later than that must get 0 just
-// the same.
+// Sends from another thread, opens `answered` once the send returned, and waits until the send
+// is queued at the owner (or already answered) before `finish` lets the owner go on.
 std::future<Result> send_while(Window* window, Gate& finish, Gate& answered) {
   auto sent = std::async(std::launch::async, [window, &answered] {
     const Result result = send_message(window, kTriple, 0, 0);
     answered.open();
     return result;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  detail::ThreadQueue& owner = *WindowAccess::state(*window).owner;
+  EXPECT_TRUE(test::eventually(
+      [&] {
+        if (sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return true;
+        std::lock_guard lock(owner.mutex);
+        return !owner.sent.empty();
+      },
+      kPatience, std::chrono::milliseconds(1)))
+      << "the send was never queued";
   finish.open();
   return sent;
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
+#include "support/eventually.h"
 #include "support/files.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
@@ -27,14 +29,8 @@ desktop::HeadlessBackend& headless() {
   return *desktop::headless_backend();
 }
 
-template <class Condition>
-bool eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+bool eventually(const std::function<bool()>& condition) {
+  return test::eventually(condition, 20s);
 }
 
 enum class Dialog { save, print, error_box };
