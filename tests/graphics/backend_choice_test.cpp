@@ -73,6 +73,17 @@ TEST_P(BackendChoice, FollowsTheEnvironment) {
 
 const std::string kRefused = "open_graph_window: a window of 100 x 80 pixels cannot be made: ";
 
+// Why a desktop window was refused: the display's reason, or, in a build without the GTK
+// backend (the thread-sanitizer build), that there is no window system to try.
+std::string refused_desktop(const std::string& reason) {
+#ifdef VESK_WITH_GTK
+  return kRefused + reason;
+#else
+  (void)reason;
+  return kRefused + "this library was built without a window system";
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Environments, BackendChoice,
     ::testing::Values(
@@ -94,13 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"VESK_BACKEND=desktop", "DISPLAY", "WAYLAND_DISPLAY"},
              false,
              -1,
-             kRefused + "no display: neither DISPLAY nor WAYLAND_DISPLAY is set",
+             refused_desktop("no display: neither DISPLAY nor WAYLAND_DISPLAY is set"),
              {}},
         Case{"desktop_with_a_display_that_cannot_open",
              {"VESK_BACKEND=desktop", "DISPLAY=:4711", "WAYLAND_DISPLAY", "GDK_BACKEND"},
              false,
              -1,
-             kRefused + "the X11 display \":4711\" cannot be opened",
+             refused_desktop("the X11 display \":4711\" cannot be opened"),
              {}},
         // Both tried, X11 first; the text names each.
         Case{"desktop_with_neither_display_opening",
@@ -108,9 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
               "XDG_RUNTIME_DIR=/nonexistent", "GDK_BACKEND"},
              false,
              -1,
-             kRefused +
-                 "neither the X11 display \":4711\" nor the Wayland display \"vesk-none-4711\" "
-                 "can be opened",
+             refused_desktop("neither the X11 display \":4711\" nor the Wayland display "
+                             "\"vesk-none-4711\" can be opened"),
              {}},
         Case{"default_with_a_wayland_display_that_cannot_open",
              {"VESK_BACKEND", "DISPLAY", "WAYLAND_DISPLAY=vesk-none-4711",
