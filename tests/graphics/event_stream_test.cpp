@@ -317,7 +317,7 @@ TEST_F(EventStreamTest, AFullStreamTellsTheReaderHowManyWentAndTheKeyQueueKeepsE
     ++more;
   }
   EXPECT_EQ(more, 4095);
-  // The spec's key queue is unbounded and untouched by the stream's bound.
+  // The byte queue read_key takes from is unbounded and untouched by the stream's bound.
   EXPECT_EQ(queued_keys(current()).size(), 4096u + 10u);
 }
 

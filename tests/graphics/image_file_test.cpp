@@ -139,8 +139,8 @@ TEST_F(ImageFileTest, EveryFormatAndDepthDrawsItsExactPixels) {
   const auto palette_of = [](std::size_t n) {
     return std::vector<Rgb>(kPalette.begin(), kPalette.begin() + static_cast<long>(n));
   };
-  const auto bmp = [](BmpSpec spec) {
-    return [spec](const std::string& path) { write_file(path, bmp_bytes(spec)); };
+  const auto bmp = [](BmpLayout layout) {
+    return [layout](const std::string& path) { write_file(path, bmp_bytes(layout)); };
   };
   const auto indexed = [&](int bits, std::size_t colours, bool top_down = false) {
     return bmp({bits, kWidth, kHeight, palette_of(colours),

@@ -32,68 +32,69 @@ class BitWriter {
   int used_ = 0;
 };
 
-// The header, masks and palette of the spec before the pixel bytes given.
-std::string bmp_file(const BmpSpec& spec, std::uint32_t compression, const std::string& pixels) {
+// The headers, masks and palette the layout describes, then the pixel bytes given.
+std::string bmp_file(const BmpLayout& layout, std::uint32_t compression,
+                     const std::string& pixels) {
   std::string extra;
-  if (spec.masks_565) {
+  if (layout.masks_565) {
     put32(extra, 0xF800);
     put32(extra, 0x07E0);
     put32(extra, 0x001F);
   }
-  for (std::uint32_t c : spec.palette) put32(extra, c);  // blue, green, red, 0
+  for (std::uint32_t c : layout.palette) put32(extra, c);  // blue, green, red, 0
   const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(extra.size());
   std::string out = "BM";
   put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
   put32(out, 0);
   put32(out, offset);
   put32(out, 40);
-  put32(out, static_cast<std::uint32_t>(spec.width));
-  put32(out, static_cast<std::uint32_t>(spec.top_down ? -spec.height : spec.height));
+  put32(out, static_cast<std::uint32_t>(layout.width));
+  put32(out, static_cast<std::uint32_t>(layout.top_down ? -layout.height : layout.height));
   put16(out, 1);
-  put16(out, static_cast<unsigned>(spec.bits));
+  put16(out, static_cast<unsigned>(layout.bits));
   put32(out, compression);
   put32(out, static_cast<std::uint32_t>(pixels.size()));
   put32(out, 2835);
   put32(out, 2835);
-  put32(out, static_cast<std::uint32_t>(spec.palette.size()));
+  put32(out, static_cast<std::uint32_t>(layout.palette.size()));
   put32(out, 0);
   return out + extra + pixels;
 }
 
 }  // namespace
 
-std::string bmp_rle8_bytes(const BmpSpec& spec) {
+std::string bmp_rle8_bytes(const BmpLayout& layout) {
   std::string pixels;
-  for (int y = spec.height - 1; y >= 0; --y) {
-    for (int x = 0; x < spec.width; ++x) {
+  for (int y = layout.height - 1; y >= 0; --y) {
+    for (int x = 0; x < layout.width; ++x) {
       pixels += '\x01';
-      pixels += static_cast<char>(spec.value(x, y));
+      pixels += static_cast<char>(layout.value(x, y));
     }
     pixels += y == 0 ? std::string("\0\x01", 2) : std::string("\0\0", 2);  // end of bitmap, of row
   }
-  return bmp_file(spec, 1, pixels);
+  return bmp_file(layout, 1, pixels);
 }
 
-std::string bmp_bytes(const BmpSpec& spec) {
-  const int row_bytes = (spec.width * spec.bits + 31) / 32 * 4;
+std::string bmp_bytes(const BmpLayout& layout) {
+  const int row_bytes = (layout.width * layout.bits + 31) / 32 * 4;
   std::string pixels;
-  for (int r = 0; r < spec.height; ++r) {
-    const int y = spec.top_down ? r : spec.height - 1 - r;
+  for (int r = 0; r < layout.height; ++r) {
+    const int y = layout.top_down ? r : layout.height - 1 - r;
     std::string row(static_cast<std::size_t>(row_bytes), '\0');
-    for (int x = 0; x < spec.width; ++x) {
-      const std::uint32_t v = spec.value(x, y);
-      if (spec.bits < 8) {
-        const int bit = x * spec.bits;
-        const int shift = 8 - spec.bits - bit % 8;  // leftmost pixel in the high bits
+    for (int x = 0; x < layout.width; ++x) {
+      const std::uint32_t v = layout.value(x, y);
+      if (layout.bits < 8) {
+        const int bit = x * layout.bits;
+        const int shift = 8 - layout.bits - bit % 8;  // leftmost pixel in the high bits
         row[bit / 8] = static_cast<char>(row[bit / 8] | v << shift);
       } else {
-        for (int b = 0; b < spec.bits / 8; ++b)
-          row[x * spec.bits / 8 + b] = static_cast<char>(v >> (8 * b) & 0xFF);
+        for (int b = 0; b < layout.bits / 8; ++b)
+          row[x * layout.bits / 8 + b] = static_cast<char>(v >> (8 * b) & 0xFF);
       }
     }
     pixels += row;
   }
-  return bmp_file(spec, spec.masks_565 ? 3 : 0, pixels);
+  return bmp_file(layout, layout.masks_565 ? 3 : 0, pixels);
 }
 
 std::string gif_bytes(int width, int height, const std::vector<std::uint32_t>& palette,
