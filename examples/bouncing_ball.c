@@ -1,11 +1,14 @@
 /* A ball bouncing in a window, drawn without flicker: each frame is drawn on the page that is
  * not shown, which is then shown. Runs until the window's close button is pressed, or for the
- * number of frames given as its argument. */
+ * number of frames given as its argument; with --save FILE it draws SAVED_FRAMES frames, saves
+ * the window's picture as a BMP file and ends. */
+#include <stdbool.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <vesk/graphics.h>
 
-enum { WIDTH = 480, HEIGHT = 320, RADIUS = 18, FRAME_MS = 16 };
+enum { WIDTH = 480, HEIGHT = 320, RADIUS = 18, FRAME_MS = 16, SAVED_FRAMES = 30 };
 
 static void wait_a_frame(void) {
   struct timespec pause = {0, FRAME_MS * 1000000L};
@@ -13,7 +16,8 @@ static void wait_a_frame(void) {
 }
 
 int main(int argc, char** argv) {
-  const long frames = argc > 1 ? strtol(argv[1], NULL, 10) : -1;
+  const bool save = argc > 2 && strcmp(argv[1], "--save") == 0;
+  const long frames = save ? SAVED_FRAMES : argc > 1 ? strtol(argv[1], NULL, 10) : -1;
   if (open_graph_window(WIDTH, HEIGHT, "Bouncing ball", 100, 100, true, false) < 0) return 1;
   int x = RADIUS + 10, y = RADIUS + 40, dx = 4, dy = 3;
   for (long frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -36,6 +40,8 @@ int main(int argc, char** argv) {
     if (y - RADIUS <= 0 || y + RADIUS >= HEIGHT - 1) dy = -dy;
     wait_a_frame();
   }
+  /* The ball's place depends on the frame count alone, so the saved picture is always the same. */
+  const bool saved = !save || save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
   close_graph_window(-2);
-  return 0;
+  return saved ? 0 : 1;
 }

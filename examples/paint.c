@@ -7,10 +7,12 @@
  * current folder, Escape or the close button ends the program.
  *
  * Without a display the window lives in memory, where nothing can be drawn by hand: the first
- * wait for an event returns false at once and the program ends. */
+ * wait for an event returns false at once and the program ends. With --save FILE the program
+ * saves the window's picture as it opens (a BMP file) and ends. */
 #include <limits.h>
 #include <stdbool.h>
 #include <stdio.h>
+#include <string.h>
 #include <vesk/graphics.h>
 
 enum { WIDTH = 640, HEIGHT = 480, BAR = 20 };
@@ -35,9 +37,14 @@ static void draw_bar(const char* note) {
   set_draw_color(colour);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   if (open_graph_window(WIDTH, HEIGHT, "Paint", 100, 100, false, false) < 0) return 1;
   draw_bar("Drag to draw. 1-9 colour, Shift+digit wide, c clear, s save, Esc quit.");
+  if (argc > 2 && strcmp(argv[1], "--save") == 0) {
+    const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
+    close_graph_window(-2);
+    return saved ? 0 : 1;
+  }
 
   bool drawing = false;
   int last_x = 0, last_y = 0; /* the stroke's end so far */

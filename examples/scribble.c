@@ -7,7 +7,9 @@
  *
  * The program polls: it takes whatever clicks and keys are queued, draws in answer, and rests a
  * little when there was nothing. The drawing happens here, on the program's thread; a click
- * handler would run on the window's own thread, where drawing is not allowed. */
+ * handler would run on the window's own thread, where drawing is not allowed.
+ *
+ * With --save FILE the program saves the window's picture as it opens (a BMP file) and ends. */
 #define _POSIX_C_SOURCE 199309L
 
 #include <stdbool.h>
@@ -88,10 +90,15 @@ static bool take_keys(void) {
   return true;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   if (open_graph_window(WIDTH, HEIGHT, "Scribble", 100, 100, false, true) < 0) return 1;
   set_draw_color(7);
   draw_text_at(10, 4, "Left click: draw and write there. Right click: line. Esc: quit.");
+  if (argc > 2 && strcmp(argv[1], "--save") == 0) {
+    const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
+    close_graph_window(-2);
+    return saved ? 0 : 1;
+  }
   /* Every click counts, not only the latest of each kind. */
   keep_clicks(CLICK_LEFT_DOWN, true);
   keep_clicks(CLICK_RIGHT_DOWN, true);

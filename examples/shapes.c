@@ -1,5 +1,6 @@
 /* One of each shape and fill, with their names. Waits until the window's close button is
- * pressed, unless started with the argument --no-wait. */
+ * pressed, unless started with the argument --no-wait; with --save FILE it saves the window's
+ * picture as a BMP file and ends instead. */
 #include <string.h>
 #include <time.h>
 #include <vesk/graphics.h>
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 40; ++i) put_pixel(520 + i, 320 + (i * i) % 40, 14);
   label(540, 375, "put_pixel");
 
+  if (argc > 2 && strcmp(argv[1], "--save") == 0) {
+    const bool saved = save_image(argv[2], 0, 0, 639, 399, false, NULL);
+    close_graph_window(-2);
+    return saved ? 0 : 1;
+  }
   if (argc > 1 && strcmp(argv[1], "--no-wait") == 0) {
     close_graph_window(-2);
     return 0;

@@ -6,13 +6,16 @@
  * earlier keys. Each frame is drawn on the page that is not shown, which is then shown, and
  * wait_frame keeps the frames on a steady grid. Eating the red food makes the snake longer;
  * running into a wall or itself ends the round, and Space starts the next. Escape or the close
- * button ends the program, as does the number of frames given as its argument. */
+ * button ends the program, as does the number of frames given as its argument. With --save FILE
+ * it plays SAVED_FRAMES frames (nobody steering), saves the window's picture as a BMP file and
+ * ends. */
 #include <stdbool.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <vesk/graphics.h>
 
-enum { CELL = 20, COLUMNS = 32, ROWS = 23, TOP = 20, FRAMES_PER_STEP = 6 };
+enum { CELL = 20, COLUMNS = 32, ROWS = 23, TOP = 20, FRAMES_PER_STEP = 6, SAVED_FRAMES = 60 };
 enum { MAX_LENGTH = COLUMNS * ROWS };
 
 typedef struct {
@@ -116,7 +119,8 @@ static void draw_frame(void) {
 }
 
 int main(int argc, char** argv) {
-  const long frames = argc > 1 ? strtol(argv[1], NULL, 10) : -1;
+  const bool save = argc > 2 && strcmp(argv[1], "--save") == 0;
+  const long frames = save ? SAVED_FRAMES : argc > 1 ? strtol(argv[1], NULL, 10) : -1;
   if (frames < 0 && is_headless()) {
     /* Nobody could steer: windows live in memory only. */
     fputs("snake: no display, nothing to play on\n", stderr);
@@ -140,6 +144,10 @@ int main(int argc, char** argv) {
     draw_frame();
     wait_frame(60);
   }
+  /* The food's places come from a fixed seed and the steps from the frame count: unsteered, the
+   * saved picture is always the same. */
+  const bool saved =
+      !save || save_image(argv[2], 0, 0, COLUMNS * CELL - 1, TOP + ROWS * CELL, false, NULL);
   close_graph_window(-2);
-  return 0;
+  return saved ? 0 : 1;
 }
