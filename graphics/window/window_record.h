@@ -58,9 +58,13 @@ struct WindowRecord {
   std::int32_t view_bottom = 0;
   std::int32_t view_clip = 0;  // never read: the pages hold the clip
   desktop::Window* window_handle = nullptr;
-  // The pages; empty before the window thread makes them and after the teardown.
+  // The pages; empty before the window thread makes them and after the teardown. "dc" is the
+  // window system's "device context": a drawing surface with its pen, brush, font, clip and
+  // origin, here a raster::Page drawing into its selected bitmap.
   std::array<std::optional<raster::Page>, kPageCount> page_dc;
-  // What each page held before its own bitmap was selected; put back at the teardown.
+  // What each page held before its own bitmap was selected into it (the window system's surfaces
+  // start with a stock bitmap that must be selected back before they are deleted); put back at
+  // the teardown.
   std::array<raster::Bitmap, kPageCount> page_old_bitmap;
   std::int32_t shown_page = 0;
   std::int32_t drawing_page = 0;

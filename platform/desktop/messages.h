@@ -1,7 +1,14 @@
 #pragma once
 
-// Message numbers, hit-test answers, system commands and virtual-key codes. The values are those
-// the window procedure, the key table and the click queues are indexed by; keep them as they are.
+// The window system's numbers, kept as that system defines them: message numbers, hit-test
+// answers, system commands and virtual-key codes. The library is written against these names and
+// values so that it reads line by line like its definition, which is given in terms of that
+// system; the backends translate their toolkit's events into them. The window procedure, the key
+// table and the click queues are indexed by the values: keep them as they are.
+//
+// For a reader who knows X11 or GTK rather than that system: a "message" is an event delivered to
+// a window's procedure with two integer arguments, wParam and lParam; a "virtual-key code" is the
+// window system's key symbol (VK_LEFT, the Left arrow).
 
 namespace vesk::desktop {
 
@@ -11,6 +18,8 @@ inline constexpr unsigned WM_KILLFOCUS = 0x0008;
 inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
 inline constexpr unsigned WM_QUIT = 0x0012;
+// "Non-client hit test": which part of the window (client area, caption, border) a screen point
+// in lParam is on; answered with one of the HT values below. Moves of a window start from it.
 inline constexpr unsigned WM_NCHITTEST = 0x0084;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_KEYUP = 0x0101;
@@ -20,6 +29,7 @@ inline constexpr unsigned WM_SYSKEYDOWN = 0x0104;
 inline constexpr unsigned WM_SYSKEYUP = 0x0105;
 // A character given as its Unicode code point in wParam, for characters WM_CHAR cannot carry.
 inline constexpr unsigned WM_UNICHAR = 0x0109;
+// A command of the system menu (the window menu of its title bar), its SC value in wParam.
 inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
 inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
@@ -50,11 +60,15 @@ inline constexpr unsigned MK_MBUTTON = 0x10;
 // WM_MOUSEWHEEL: the high word of wParam holds the turn in these units a notch.
 inline constexpr int WHEEL_DELTA = 120;
 
+// Answers to WM_NCHITTEST ("hit test"): HTCLIENT is the client area, where the program draws;
+// HTCAPTION the caption (title bar), which drags the window when pressed; HTBORDER the frame.
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 inline constexpr int HTCAPTION = 2;
 inline constexpr int HTBORDER = 18;
 
+// System commands ("SC"), the wParam of WM_SYSCOMMAND: minimize, close, and SC_KEYMENU ("key
+// menu"), which opens the system menu as its keyboard shortcut does.
 inline constexpr unsigned SC_MINIMIZE = 0xF020;
 inline constexpr unsigned SC_CLOSE = 0xF060;
 inline constexpr unsigned SC_KEYMENU = 0xF100;
