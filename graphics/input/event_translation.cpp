@@ -116,7 +116,7 @@ std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, WPar
       const int notches = static_cast<std::int16_t>((wparam >> 16) & 0xFFFF) / WHEEL_DELTA;
       if (notches == 0) return std::nullopt;
       held.buttons = buttons_from_flags(wparam);
-      // The wheel message's point is on the screen: the event keeps the last client position.
+      // The wheel message carries no point: the event keeps the last client position.
       VeskEvent event = event_of(EVENT_WHEEL, held);
       event.wheel = notches;
       event.modifiers = modifiers_from_flags(wparam, held);

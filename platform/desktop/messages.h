@@ -57,7 +57,8 @@ inline constexpr unsigned MK_RBUTTON = 0x02;
 inline constexpr unsigned MK_SHIFT = 0x04;
 inline constexpr unsigned MK_CONTROL = 0x08;
 inline constexpr unsigned MK_MBUTTON = 0x10;
-// WM_MOUSEWHEEL: the high word of wParam holds the turn in these units a notch.
+// WM_MOUSEWHEEL: the high word of wParam holds the turn in these units a notch, the low word the
+// flags above; lParam is 0 (the window system puts a screen point there, which nothing reads).
 inline constexpr int WHEEL_DELTA = 120;
 
 // Answers to WM_NCHITTEST ("hit test"): HTCLIENT is the client area, where the program draws;

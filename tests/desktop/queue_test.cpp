@@ -101,12 +101,12 @@ TEST(Queue, UserDataSlotGivesBackThePointerOfEachWindow) {
 TEST(Queue, InjectedInputReachesTheProcedureInOrder) {
   WindowThread t;
   const std::vector<Message> input = {
-      {t.window(), WM_KEYDOWN, VK_LEFT, 0x014B0001},
+      {t.window(), WM_KEYDOWN, VK_LEFT, 1},
       {t.window(), WM_MOUSEMOVE, 0, make_point_param(5, 6)},
       {t.window(), WM_CHAR, 'a', 1},
       {t.window(), WM_LBUTTONDOWN, 1, make_point_param(7, 8)},
       {t.window(), WM_LBUTTONUP, 0, make_point_param(7, 8)},
-      {t.window(), WM_KEYDOWN, VK_F9, 0x00430001},
+      {t.window(), WM_KEYDOWN, VK_F9, 0x40000001},
       {t.window(), WM_RBUTTONDBLCLK, 2, make_point_param(-1, -2)},
   };
   for (const Message& m : input) headless().inject(m.window, m.message, m.wparam, m.lparam);

@@ -1,5 +1,5 @@
-// Keys typed into a window become WM_KEYDOWN with the virtual-key code and the scan code, and
-// WM_CHAR with the Windows-1252 character for keys that type one.
+// Keys typed into a window become WM_KEYDOWN with the virtual-key code, and WM_CHAR with the
+// Windows-1252 character for keys that type one.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -48,28 +48,28 @@ bool matches(const std::string& line, const std::string& pattern) {
   return line == pattern;
 }
 
-// lParam: repeat count 1, the scan code in bits 16 to 23, bit 24 for the keys with the 0xE0
-// prefix. Num Lock is off on the test server, so the keypad gives cursor keys.
+// lParam: repeat count 1, and no scan code. Num Lock is off on the test server, so the keypad
+// gives cursor keys.
 const std::vector<KeyCase> kKeyCases = {
-    {"a", {"keydown 65 1966081", "char 97 1966081"}},
-    {"shift+a", {"keydown 16 2752513", "keydown 65 1966081", "char 65 1966081"}},
-    {"1", {"keydown 49 131073", "char 49 131073"}},
-    {"shift+1", {"keydown 16 2752513", "keydown 49 131073", "char 33 131073"}},
-    {"ctrl+c", {"keydown 17 1900545", "keydown 67 3014657", "char 3 3014657"}},
-    {"space", {"keydown 32 3735553", "char 32 3735553"}},
-    {"Return", {"keydown 13 1835009", "char 13 1835009"}},
-    {"BackSpace", {"keydown 8 917505", "char 8 917505"}},
-    {"Tab", {"keydown 9 983041", "char 9 983041"}},
-    {"Escape", {"keydown 27 65537", "char 27 65537"}},
-    {"Home", {"keydown 36 21430273"}},
-    {"Left", {"keydown 37 21692417"}},
-    {"Delete", {"keydown 46 22216705"}},
-    {"KP_Home", {"keydown 36 4653057"}},
-    {"KP_Left", {"keydown 37 4915201"}},
-    {"KP_Begin", {"keydown 12 4980737"}},
-    {"F1", {"keydown 112 3866625"}},
-    {"F9", {"keydown 120 4390913"}},
-    {"F12", {"keydown 123 5767169"}},
+    {"a", {"keydown 65 1", "char 97 1"}},
+    {"shift+a", {"keydown 16 1", "keydown 65 1", "char 65 1"}},
+    {"1", {"keydown 49 1", "char 49 1"}},
+    {"shift+1", {"keydown 16 1", "keydown 49 1", "char 33 1"}},
+    {"ctrl+c", {"keydown 17 1", "keydown 67 1", "char 3 1"}},
+    {"space", {"keydown 32 1", "char 32 1"}},
+    {"Return", {"keydown 13 1", "char 13 1"}},
+    {"BackSpace", {"keydown 8 1", "char 8 1"}},
+    {"Tab", {"keydown 9 1", "char 9 1"}},
+    {"Escape", {"keydown 27 1", "char 27 1"}},
+    {"Home", {"keydown 36 1"}},
+    {"Left", {"keydown 37 1"}},
+    {"Delete", {"keydown 46 1"}},
+    {"KP_Home", {"keydown 36 1"}},
+    {"KP_Left", {"keydown 37 1"}},
+    {"KP_Begin", {"keydown 12 1"}},
+    {"F1", {"keydown 112 1"}},
+    {"F9", {"keydown 120 1"}},
+    {"F12", {"keydown 123 1"}},
     // Characters of no key on the server's keyboard: xdotool maps a spare key code for them.
     {"eacute", {"char 233 *"}},
     {"EuroSign", {"char 128 *"}},
@@ -88,9 +88,8 @@ TEST_F(Keyboard, KeysGiveTheirCodesAndCharacters) {
 
 TEST_F(Keyboard, ReleaseGivesKeyUpWithTheTransitionBits) {
   // Bits 30 and 31: the key was down and goes up.
-  EXPECT_EQ(
-      messages_of({"a"}, true),
-      (std::vector<std::string>{"keydown 65 1966081", "char 97 1966081", "keyup 65 3223191553"}));
+  EXPECT_EQ(messages_of({"a"}, true),
+            (std::vector<std::string>{"keydown 65 1", "char 97 1", "keyup 65 3221225473"}));
 }
 
 TEST_F(Keyboard, HeldKeyRepeatsWithThePreviousStateBitSet) {
@@ -100,12 +99,11 @@ TEST_F(Keyboard, HeldKeyRepeatsWithThePreviousStateBitSet) {
   ASSERT_TRUE(xdotool({"keyup", "b"}));
   const auto lines = messages_of({}, true);
   ASSERT_GE(lines.size(), 5u) << ::testing::PrintToString(lines);
-  // B is evdev 48 (0x30).
-  EXPECT_EQ(lines[0], "keydown 66 3145729");
-  EXPECT_EQ(lines[1], "char 98 3145729");
-  EXPECT_EQ(lines[2], "keydown 66 1076887553") << "a repeat has bit 30 set";
-  EXPECT_EQ(lines[3], "char 98 1076887553");
-  EXPECT_EQ(lines.back(), "keyup 66 3224371201");
+  EXPECT_EQ(lines[0], "keydown 66 1");
+  EXPECT_EQ(lines[1], "char 98 1");
+  EXPECT_EQ(lines[2], "keydown 66 1073741825") << "a repeat has bit 30 set";
+  EXPECT_EQ(lines[3], "char 98 1");
+  EXPECT_EQ(lines.back(), "keyup 66 3221225473");
 }
 
 }  // namespace

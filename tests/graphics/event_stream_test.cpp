@@ -204,7 +204,7 @@ TEST_F(EventStreamTest, EachMessageBecomesItsEventWithTranslatedModifiersAndButt
             &VeskEvent::clicks, 2)},
       {"right release", WM_RBUTTONUP, kNone, at(1, 2),
        with(event(EVENT_BUTTON_UP, 1, 2, 0, 0), &VeskEvent::button, BUTTON_RIGHT)},
-      // The wheel keeps the last client position: its own point is on the screen.
+      // The wheel keeps the last client position: its lParam, whatever it holds, is no point.
       {"wheel away", WM_MOUSEWHEEL, WParam{120} << 16, at(900, 900),
        with(event(EVENT_WHEEL, 1, 2, 0, 0), &VeskEvent::wheel, 1)},
       {"wheel two notches toward", WM_MOUSEWHEEL, (WParam{0x10000 - 240} << 16) | MK_SHIFT,

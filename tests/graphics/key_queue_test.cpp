@@ -31,8 +31,8 @@ class KeyQueueTest : public LibraryTest {
   }
 };
 
-// Repeat count 1 and a scan code, as a first key press carries them.
-constexpr LParam kPress = (0x1E << 16) | 1;
+// Repeat count 1, as a first key press carries it.
+constexpr LParam kPress = 1;
 
 struct KeyDownCase {
   unsigned vk;
@@ -113,7 +113,7 @@ TEST_F(KeyQueueTest, CharAppendsTheLowByteAndSetsTheEvent) {
 
 TEST_F(KeyQueueTest, TheRepeatCountNeverChangesWhatIsQueued) {
   // Repeat counts of a held key, up to the 16-bit field's largest (read as -1), with the
-  // previous-state bit of an auto-repeat set.
+  // previous-state bit of an auto-repeat set and bits where the window system puts a scan code.
   for (LParam repeat : {0, 2, 5, 0x7FFF, 0xFFFF}) {
     SCOPED_TRACE(repeat);
     const LParam lparam = (1L << 30) | (0x47L << 16) | repeat;

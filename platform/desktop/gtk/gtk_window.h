@@ -59,9 +59,6 @@ class GtkHostWindow {
   gtk::ClickTracker& clicks() { return clicks_; }
   // Composes the characters typed from the key events (made by build).
   GtkIMContext* input_method() const { return input_method_; }
-  // lParam of the characters the input method commits: that of the key it is filtering, so a
-  // character carries its key's scan code; repeat count 1 alone for characters committed later.
-  LParam& commit_param() { return commit_param_; }
   // Keys whose WM_KEYDOWN was posted and not yet released, by X key code.
   std::bitset<256>& keys_down() { return keys_down_; }
   // The client point of the last WM_MOUSEMOVE while the pointer is in the client area.
@@ -96,7 +93,6 @@ class GtkHostWindow {
   gtk::SystemMenu menu_;
   gtk::ClickTracker clicks_;
   GtkIMContext* input_method_ = nullptr;  // ours: one reference
-  LParam commit_param_ = 1;
   std::bitset<256> keys_down_;
   std::optional<Point> last_pointer_;
 

@@ -240,60 +240,8 @@ unsigned virtual_key(unsigned keyval, unsigned base_keyval, unsigned keycode) {
   return positional_key(keycode);
 }
 
-unsigned scan_code(unsigned keycode) {
-  if (keycode < 8) return 0;
-  const unsigned key = keycode - 8;  // the evdev key code
-  switch (key) {
-    case 69:
-      return 0x45 | kExtendedKey;  // Num Lock
-    case 96:
-      return 0x1C | kExtendedKey;  // keypad Enter
-    case 97:
-      return 0x1D | kExtendedKey;  // right Ctrl
-    case 98:
-      return 0x35 | kExtendedKey;  // keypad /
-    case 99:
-      return 0x37 | kExtendedKey;  // Print Screen
-    case 100:
-      return 0x38 | kExtendedKey;  // right Alt
-    case 102:
-      return 0x47 | kExtendedKey;  // Home
-    case 103:
-      return 0x48 | kExtendedKey;  // Up
-    case 104:
-      return 0x49 | kExtendedKey;  // Page Up
-    case 105:
-      return 0x4B | kExtendedKey;  // Left
-    case 106:
-      return 0x4D | kExtendedKey;  // Right
-    case 107:
-      return 0x4F | kExtendedKey;  // End
-    case 108:
-      return 0x50 | kExtendedKey;  // Down
-    case 109:
-      return 0x51 | kExtendedKey;  // Page Down
-    case 110:
-      return 0x52 | kExtendedKey;  // Insert
-    case 111:
-      return 0x53 | kExtendedKey;  // Delete
-    case 119:
-      return 0x45;  // Pause
-    case 125:
-      return 0x5B | kExtendedKey;  // left Windows key
-    case 126:
-      return 0x5C | kExtendedKey;  // right Windows key
-    case 127:
-      return 0x5D | kExtendedKey;  // Menu
-    default:
-      // Below 89 the evdev codes are the scan codes themselves.
-      return key >= 1 && key <= 88 ? key : 0;
-  }
-}
-
-std::uint32_t key_param(unsigned scan, bool was_down, bool released) {
+std::uint32_t key_param(bool was_down, bool released) {
   std::uint32_t param = 1;
-  param |= (scan & 0xFFu) << 16;
-  if (scan & kExtendedKey) param |= 1u << 24;
   if (was_down || released) param |= 1u << 30;
   if (released) param |= 1u << 31;
   return param;

@@ -1,7 +1,7 @@
 #pragma once
 
 // From the toolkit's key events to what the window procedure receives: virtual-key codes, the
-// key-flags half of lParam and the Windows-1252 character of a key.
+// lParam of key messages and the Windows-1252 character of a key.
 
 #include <cstdint>
 #include <optional>
@@ -13,16 +13,10 @@ namespace vesk::desktop::gtk {
 // modifiers, `keycode` the X key code. 0 when the key has none.
 unsigned virtual_key(unsigned keyval, unsigned base_keyval, unsigned keycode);
 
-// Bit 8 of a scan code: the key sends the 0xE0 prefix.
-inline constexpr unsigned kExtendedKey = 0x100;
-
-// The PC scan code (set 1) of an X key code of the evdev keymap, with kExtendedKey for the
-// prefixed keys; 0 when unknown.
-unsigned scan_code(unsigned keycode);
-
-// lParam of WM_KEYDOWN, WM_CHAR and WM_KEYUP: repeat count 1, the scan code in bits 16 to 23,
-// the extended flag in bit 24, the previous key state in bit 30, the transition in bit 31.
-std::uint32_t key_param(unsigned scan, bool was_down, bool released);
+// lParam of WM_KEYDOWN and WM_KEYUP: repeat count 1, the previous key state in bit 30 (which
+// tells an auto-repeat), the transition in bit 31. The bits the window system keeps for the
+// key's scan code stay 0: nothing reads them.
+std::uint32_t key_param(bool was_down, bool released);
 
 // The WM_CHAR code a key produces: `unicode` is its character (0 for none), `control` whether
 // Ctrl is held. Enter, Backspace, Tab and Escape count as characters; Ctrl with a letter gives

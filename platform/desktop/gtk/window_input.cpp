@@ -117,11 +117,11 @@ gboolean on_scroll(GtkWidget*, GdkEventScroll* event, GtkHostWindow* self) {
   if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
   if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
   if (delta == 0) return TRUE;
-  // The wheel message carries the delta in the high word and a screen point.
+  // The wheel message carries the turn in the high word of wParam beside the flags, and no
+  // point: the events take the last client position.
   const WParam wparam =
       (static_cast<WParam>(static_cast<std::uint16_t>(delta)) << 16) | mouse_flags(event->state);
-  post_message(&self->window(), WM_MOUSEWHEEL, wparam,
-               point_param(client_point(event->x_root, event->y_root)));
+  post_message(&self->window(), WM_MOUSEWHEEL, wparam, 0);
   return TRUE;
 }
 
@@ -150,9 +150,9 @@ void on_commit(GtkIMContext*, const gchar* text, GtkHostWindow* self) {
   for (const gchar* p = text; p != nullptr && *p != '\0'; p = g_utf8_next_char(p)) {
     const gunichar c = g_utf8_get_char(p);
     if (const auto byte = to_windows_1252(c)) {
-      post_message(&self->window(), WM_CHAR, *byte, self->commit_param());
+      post_message(&self->window(), WM_CHAR, *byte, 1);
     } else {
-      post_message(&self->window(), WM_UNICHAR, c, self->commit_param());
+      post_message(&self->window(), WM_UNICHAR, c, 1);
     }
   }
 }
@@ -170,8 +170,7 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
   const unsigned vk = key_code(event);
   const std::size_t code = event->hardware_keycode % 256;
   const bool was_down = self->keys_down().test(code);
-  const auto param =
-      static_cast<LParam>(key_param(scan_code(event->hardware_keycode), was_down, false));
+  const auto param = static_cast<LParam>(key_param(was_down, false));
   if (vk != 0) {
     self->keys_down().set(code);
     post_message(&self->window(), system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, param);
@@ -186,13 +185,10 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
   if (control) {
     gtk_im_context_reset(self->input_method());
   } else {
-    self->commit_param() = param;
-    const bool taken = gtk_im_context_filter_keypress(self->input_method(), event);
-    self->commit_param() = 1;
-    if (taken) return TRUE;
+    if (gtk_im_context_filter_keypress(self->input_method(), event)) return TRUE;
   }
   if (auto c = key_character(event->keyval, gdk_keyval_to_unicode(event->keyval), control))
-    post_message(&self->window(), WM_CHAR, *c, param);
+    post_message(&self->window(), WM_CHAR, *c, 1);
   return TRUE;
 }
 
@@ -208,7 +204,7 @@ gboolean on_key_release(GtkWidget*, GdkEventKey* event, GtkHostWindow* self) {
   const unsigned vk = key_code(event);
   if (vk != 0) {
     post_message(&self->window(), is_system_key(event, alt, control) ? WM_SYSKEYUP : WM_KEYUP, vk,
-                 static_cast<LParam>(key_param(scan_code(event->hardware_keycode), true, true)));
+                 static_cast<LParam>(key_param(true, true)));
   }
   return TRUE;
 }

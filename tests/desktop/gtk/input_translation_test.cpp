@@ -1,4 +1,4 @@
-// The GTK backend's pure translations of input: virtual-key and scan codes, key parameters,
+// The GTK backend's pure translations of input: virtual-key codes, key parameters,
 // the characters of keys, and the double-click rule. No display needed.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -49,31 +49,10 @@ TEST(VirtualKey, FollowsTheSymbolForSpecialKeysAndThePlainSymbolForOthers) {
   }
 }
 
-TEST(ScanCode, IsTheSetOneCodeWithThePrefixFlag) {
-  struct Case {
-    unsigned keycode, scan;
-  };
-  for (const Case& c : {Case{9, 0x01},                   // Escape
-                        Case{38, 0x1E},                  // A
-                        Case{79, 0x47},                  // keypad 7
-                        Case{96, 0x58},                  // F12
-                        Case{110, 0x47 | kExtendedKey},  // Home
-                        Case{113, 0x4B | kExtendedKey},  // Left
-                        Case{104, 0x1C | kExtendedKey},  // keypad Enter
-                        Case{105, 0x1D | kExtendedKey},  // right Ctrl
-                        Case{135, 0x5D | kExtendedKey},  // Menu
-                        Case{127, 0x45},                 // Pause
-                        Case{5, 0}, Case{255, 0}}) {
-    EXPECT_EQ(scan_code(c.keycode), c.scan) << "keycode " << c.keycode;
-  }
-}
-
-TEST(KeyParam, CarriesRepeatCountScanCodeAndStateBits) {
-  EXPECT_EQ(key_param(0x1E, false, false), 0x001E0001u);
-  EXPECT_EQ(key_param(0x47 | kExtendedKey, false, false), 0x01470001u);
-  EXPECT_EQ(key_param(0x1E, true, false), 0x401E0001u);
-  EXPECT_EQ(key_param(0x1E, true, true), 0xC01E0001u);
-  EXPECT_EQ(key_param(0, false, false), 1u);
+TEST(KeyParam, CarriesRepeatCountAndStateBitsOnly) {
+  EXPECT_EQ(key_param(false, false), 0x00000001u);
+  EXPECT_EQ(key_param(true, false), 0x40000001u);
+  EXPECT_EQ(key_param(true, true), 0xC0000001u);
 }
 
 TEST(KeyCharacter, GivesTheCodePageByteOrTheControlCode) {
