@@ -3,6 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "platform/desktop/gtk/click_tracker.h"
 #include "platform/desktop/gtk/key_translation.h"
 #include "platform/desktop/messages.h"
@@ -47,6 +50,93 @@ TEST(VirtualKey, FollowsTheSymbolForSpecialKeysAndThePlainSymbolForOthers) {
     EXPECT_EQ(virtual_key(c.keyval, c.base, c.keycode), c.vk)
         << "keyval 0x" << std::hex << c.keyval << " keycode " << std::dec << c.keycode;
   }
+}
+
+// Every symbol that names a key of its own, with the code it gives whatever the key's place: the
+// function keys, the keypad in both Num Lock states, modifiers and editing keys.
+struct SpecialKey {
+  unsigned keyval, vk;
+};
+const std::vector<SpecialKey> kSpecialKeys = [] {
+  std::vector<SpecialKey> keys = {
+      {GDK_KEY_BackSpace, 0x08},     // VK_BACK
+      {GDK_KEY_Tab, 0x09},           // VK_TAB
+      {GDK_KEY_ISO_Left_Tab, 0x09},  // VK_TAB
+      {GDK_KEY_KP_Tab, 0x09},        // VK_TAB
+      {GDK_KEY_Clear, 0x0C},         // VK_CLEAR
+      {GDK_KEY_KP_Begin, 0x0C},      // VK_CLEAR
+      {GDK_KEY_Return, 0x0D},        // VK_RETURN
+      {GDK_KEY_KP_Enter, 0x0D},      // VK_RETURN
+      {GDK_KEY_Shift_L, 0x10},       // VK_SHIFT
+      {GDK_KEY_Shift_R, 0x10},       // VK_SHIFT
+      {GDK_KEY_Control_L, 0x11},     // VK_CONTROL
+      {GDK_KEY_Control_R, 0x11},     // VK_CONTROL
+      {GDK_KEY_Alt_L, 0x12},         // VK_MENU
+      {GDK_KEY_Alt_R, 0x12},         // VK_MENU
+      {GDK_KEY_Meta_L, 0x12},        // VK_MENU
+      {GDK_KEY_Meta_R, 0x12},        // VK_MENU
+      {GDK_KEY_Pause, 0x13},         // VK_PAUSE
+      {GDK_KEY_Caps_Lock, 0x14},     // VK_CAPITAL
+      {GDK_KEY_Escape, 0x1B},        // VK_ESCAPE
+      {GDK_KEY_space, 0x20},         // VK_SPACE
+      {GDK_KEY_KP_Space, 0x20},      // VK_SPACE
+      {GDK_KEY_Page_Up, 0x21},       // VK_PRIOR
+      {GDK_KEY_KP_Page_Up, 0x21},    // VK_PRIOR
+      {GDK_KEY_Page_Down, 0x22},     // VK_NEXT
+      {GDK_KEY_KP_Page_Down, 0x22},  // VK_NEXT
+      {GDK_KEY_End, 0x23},           // VK_END
+      {GDK_KEY_KP_End, 0x23},        // VK_END
+      {GDK_KEY_Home, 0x24},          // VK_HOME
+      {GDK_KEY_KP_Home, 0x24},       // VK_HOME
+      {GDK_KEY_Left, 0x25},          // VK_LEFT
+      {GDK_KEY_KP_Left, 0x25},       // VK_LEFT
+      {GDK_KEY_Up, 0x26},            // VK_UP
+      {GDK_KEY_KP_Up, 0x26},         // VK_UP
+      {GDK_KEY_Right, 0x27},         // VK_RIGHT
+      {GDK_KEY_KP_Right, 0x27},      // VK_RIGHT
+      {GDK_KEY_Down, 0x28},          // VK_DOWN
+      {GDK_KEY_KP_Down, 0x28},       // VK_DOWN
+      {GDK_KEY_Select, 0x29},        // VK_SELECT
+      {GDK_KEY_Execute, 0x2B},       // VK_EXECUTE
+      {GDK_KEY_Print, 0x2C},         // VK_SNAPSHOT
+      {GDK_KEY_Sys_Req, 0x2C},       // VK_SNAPSHOT
+      {GDK_KEY_Insert, 0x2D},        // VK_INSERT
+      {GDK_KEY_KP_Insert, 0x2D},     // VK_INSERT
+      {GDK_KEY_Delete, 0x2E},        // VK_DELETE
+      {GDK_KEY_KP_Delete, 0x2E},     // VK_DELETE
+      {GDK_KEY_Help, 0x2F},          // VK_HELP
+      {GDK_KEY_Super_L, 0x5B},       // VK_LWIN
+      {GDK_KEY_Super_R, 0x5C},       // VK_RWIN
+      {GDK_KEY_Menu, 0x5D},          // VK_APPS
+      {GDK_KEY_KP_Multiply, 0x6A},   // VK_MULTIPLY
+      {GDK_KEY_KP_Add, 0x6B},        // VK_ADD
+      {GDK_KEY_KP_Separator, 0x6C},  // VK_SEPARATOR
+      {GDK_KEY_KP_Subtract, 0x6D},   // VK_SUBTRACT
+      {GDK_KEY_KP_Decimal, 0x6E},    // VK_DECIMAL
+      {GDK_KEY_KP_Divide, 0x6F},     // VK_DIVIDE
+      {GDK_KEY_Num_Lock, 0x90},      // VK_NUMLOCK
+      {GDK_KEY_Scroll_Lock, 0x91},   // VK_SCROLL
+  };
+  for (unsigned i = 0; i < 24; ++i) keys.push_back({GDK_KEY_F1 + i, 0x70 + i});  // VK_F1 to VK_F24
+  for (unsigned i = 0; i < 10; ++i)
+    keys.push_back({GDK_KEY_KP_0 + i, 0x60 + i});  // VK_NUMPAD0 to 9
+  return keys;
+}();
+
+TEST(VirtualKey, EverySymbolOfASpecialKeyGivesItsCodeAndNoOtherSymbolDoes) {
+  // With neither an unmodified symbol nor a key code to fall back on, only the symbol counts:
+  // every symbol of the 16-bit range is looked at, so a symbol the table gained or lost shows.
+  std::map<unsigned, unsigned> expected;
+  for (const SpecialKey& k : kSpecialKeys) expected[k.keyval] = k.vk;
+  int wrong = 0;
+  for (unsigned keyval = 0; keyval <= 0xFFFF && wrong < 10; ++keyval) {
+    const auto it = expected.find(keyval);
+    const unsigned want = it == expected.end() ? 0 : it->second;
+    const unsigned got = virtual_key(keyval, 0, 0);
+    if (got != want) ++wrong;
+    EXPECT_EQ(got, want) << "keyval 0x" << std::hex << keyval;
+  }
+  EXPECT_EQ(expected.size(), kSpecialKeys.size()) << "a symbol listed twice";
 }
 
 TEST(KeyParam, CarriesRepeatCountAndStateBitsOnly) {
