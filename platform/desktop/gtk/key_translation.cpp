@@ -2,6 +2,9 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/desktop/messages.h"
 #include "platform/desktop/windows_1252.h"
 
@@ -40,108 +43,90 @@ constexpr unsigned VK_OEM_6 = 0xDD;  // ]
 constexpr unsigned VK_OEM_7 = 0xDE;  // '
 constexpr unsigned VK_OEM_102 = 0xE2;
 
-// Keys whose code follows from their symbol in the current state: the keypad gives cursor
-// keys or digits depending on Num Lock, as it does on the system the codes come from.
+// Symbols that name a key of their own, whatever the key's place: the keypad gives cursor keys or
+// digits depending on Num Lock, as it does on the system the codes come from. Sorted by symbol
+// once, at compile time, so that the list can stay in the order of the codes.
+struct SymbolCode {
+  unsigned keyval;
+  unsigned vk;
+};
+
+constexpr auto kSpecialKeys = [] {
+  auto keys = std::to_array<SymbolCode>({
+      {GDK_KEY_BackSpace, VK_BACK},
+      {GDK_KEY_Tab, VK_TAB},
+      {GDK_KEY_ISO_Left_Tab, VK_TAB},
+      {GDK_KEY_KP_Tab, VK_TAB},
+      {GDK_KEY_Clear, VK_CLEAR},
+      {GDK_KEY_KP_Begin, VK_CLEAR},
+      {GDK_KEY_Return, VK_RETURN},
+      {GDK_KEY_KP_Enter, VK_RETURN},
+      {GDK_KEY_Shift_L, VK_SHIFT},
+      {GDK_KEY_Shift_R, VK_SHIFT},
+      {GDK_KEY_Control_L, VK_CONTROL},
+      {GDK_KEY_Control_R, VK_CONTROL},
+      {GDK_KEY_Alt_L, VK_MENU},
+      {GDK_KEY_Alt_R, VK_MENU},
+      {GDK_KEY_Meta_L, VK_MENU},
+      {GDK_KEY_Meta_R, VK_MENU},
+      {GDK_KEY_Pause, VK_PAUSE},
+      {GDK_KEY_Caps_Lock, VK_CAPITAL},
+      {GDK_KEY_Escape, VK_ESCAPE},
+      {GDK_KEY_space, VK_SPACE},
+      {GDK_KEY_KP_Space, VK_SPACE},
+      {GDK_KEY_Page_Up, VK_PRIOR},
+      {GDK_KEY_KP_Page_Up, VK_PRIOR},
+      {GDK_KEY_Page_Down, VK_NEXT},
+      {GDK_KEY_KP_Page_Down, VK_NEXT},
+      {GDK_KEY_End, VK_END},
+      {GDK_KEY_KP_End, VK_END},
+      {GDK_KEY_Home, VK_HOME},
+      {GDK_KEY_KP_Home, VK_HOME},
+      {GDK_KEY_Left, VK_LEFT},
+      {GDK_KEY_KP_Left, VK_LEFT},
+      {GDK_KEY_Up, VK_UP},
+      {GDK_KEY_KP_Up, VK_UP},
+      {GDK_KEY_Right, VK_RIGHT},
+      {GDK_KEY_KP_Right, VK_RIGHT},
+      {GDK_KEY_Down, VK_DOWN},
+      {GDK_KEY_KP_Down, VK_DOWN},
+      {GDK_KEY_Select, VK_SELECT},
+      {GDK_KEY_Execute, VK_EXECUTE},
+      {GDK_KEY_Print, VK_SNAPSHOT},
+      {GDK_KEY_Sys_Req, VK_SNAPSHOT},
+      {GDK_KEY_Insert, VK_INSERT},
+      {GDK_KEY_KP_Insert, VK_INSERT},
+      {GDK_KEY_Delete, VK_DELETE},
+      {GDK_KEY_KP_Delete, VK_DELETE},
+      {GDK_KEY_Help, VK_HELP},
+      {GDK_KEY_Super_L, VK_LWIN},
+      {GDK_KEY_Super_R, VK_RWIN},
+      {GDK_KEY_Menu, VK_APPS},
+      {GDK_KEY_KP_Multiply, VK_MULTIPLY},
+      {GDK_KEY_KP_Add, VK_ADD},
+      {GDK_KEY_KP_Separator, VK_SEPARATOR},
+      {GDK_KEY_KP_Subtract, VK_SUBTRACT},
+      {GDK_KEY_KP_Decimal, VK_DECIMAL},
+      {GDK_KEY_KP_Divide, VK_DIVIDE},
+      {GDK_KEY_Num_Lock, VK_NUMLOCK},
+      {GDK_KEY_Scroll_Lock, VK_SCROLL},
+  });
+  std::sort(keys.begin(), keys.end(),
+            [](SymbolCode a, SymbolCode b) { return a.keyval < b.keyval; });
+  return keys;
+}();
+static_assert(std::adjacent_find(kSpecialKeys.begin(), kSpecialKeys.end(),
+                                 [](SymbolCode a, SymbolCode b) { return a.keyval == b.keyval; }) ==
+                  kSpecialKeys.end(),
+              "a symbol listed twice");
+
 unsigned special_key(unsigned keyval) {
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return VK_F1 + (keyval - GDK_KEY_F1);
   if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return VK_NUMPAD0 + (keyval - GDK_KEY_KP_0);
-  switch (keyval) {
-    case GDK_KEY_BackSpace:
-      return VK_BACK;
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab:
-    case GDK_KEY_KP_Tab:
-      return VK_TAB;
-    case GDK_KEY_Clear:
-    case GDK_KEY_KP_Begin:
-      return VK_CLEAR;
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-      return VK_RETURN;
-    case GDK_KEY_Shift_L:
-    case GDK_KEY_Shift_R:
-      return VK_SHIFT;
-    case GDK_KEY_Control_L:
-    case GDK_KEY_Control_R:
-      return VK_CONTROL;
-    case GDK_KEY_Alt_L:
-    case GDK_KEY_Alt_R:
-    case GDK_KEY_Meta_L:
-    case GDK_KEY_Meta_R:
-      return VK_MENU;
-    case GDK_KEY_Pause:
-      return VK_PAUSE;
-    case GDK_KEY_Caps_Lock:
-      return VK_CAPITAL;
-    case GDK_KEY_Escape:
-      return VK_ESCAPE;
-    case GDK_KEY_space:
-    case GDK_KEY_KP_Space:
-      return VK_SPACE;
-    case GDK_KEY_Page_Up:
-    case GDK_KEY_KP_Page_Up:
-      return VK_PRIOR;
-    case GDK_KEY_Page_Down:
-    case GDK_KEY_KP_Page_Down:
-      return VK_NEXT;
-    case GDK_KEY_End:
-    case GDK_KEY_KP_End:
-      return VK_END;
-    case GDK_KEY_Home:
-    case GDK_KEY_KP_Home:
-      return VK_HOME;
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-      return VK_LEFT;
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-      return VK_UP;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-      return VK_RIGHT;
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-      return VK_DOWN;
-    case GDK_KEY_Select:
-      return VK_SELECT;
-    case GDK_KEY_Execute:
-      return VK_EXECUTE;
-    case GDK_KEY_Print:
-    case GDK_KEY_Sys_Req:
-      return VK_SNAPSHOT;
-    case GDK_KEY_Insert:
-    case GDK_KEY_KP_Insert:
-      return VK_INSERT;
-    case GDK_KEY_Delete:
-    case GDK_KEY_KP_Delete:
-      return VK_DELETE;
-    case GDK_KEY_Help:
-      return VK_HELP;
-    case GDK_KEY_Super_L:
-      return VK_LWIN;
-    case GDK_KEY_Super_R:
-      return VK_RWIN;
-    case GDK_KEY_Menu:
-      return VK_APPS;
-    case GDK_KEY_KP_Multiply:
-      return VK_MULTIPLY;
-    case GDK_KEY_KP_Add:
-      return VK_ADD;
-    case GDK_KEY_KP_Separator:
-      return VK_SEPARATOR;
-    case GDK_KEY_KP_Subtract:
-      return VK_SUBTRACT;
-    case GDK_KEY_KP_Decimal:
-      return VK_DECIMAL;
-    case GDK_KEY_KP_Divide:
-      return VK_DIVIDE;
-    case GDK_KEY_Num_Lock:
-      return VK_NUMLOCK;
-    case GDK_KEY_Scroll_Lock:
-      return VK_SCROLL;
-    default:
-      return 0;
-  }
+  const auto* it =
+      std::lower_bound(kSpecialKeys.begin(), kSpecialKeys.end(), keyval,
+                       [](SymbolCode entry, unsigned wanted) { return entry.keyval < wanted; });
+  return it != kSpecialKeys.end() && it->keyval == keyval ? it->vk : 0;
 }
 
 // Letters, digits and punctuation: by the key's unshifted symbol, so Shift+1 is still '1'.
