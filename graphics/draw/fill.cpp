@@ -1,4 +1,4 @@
-// Fill styles and bars.
+// Fill styles, the program's own fill pattern, and bars.
 #include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/window/window_list.h"
@@ -15,7 +15,8 @@ constexpr Rows kPattern9{0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC};
 constexpr Rows kPattern10{0x7F, 0xFF, 0xF7, 0xFF, 0x7F, 0xFF, 0xF7, 0xFF};
 constexpr Rows kPattern11{0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF};
 
-constexpr int kNoChangePattern = 12;
+// The pattern set_fill_pattern makes; select_fill with it keeps the brush as it is.
+constexpr int kOwnPattern = 12;
 
 }  // namespace
 }  // namespace vesk
@@ -67,7 +68,7 @@ extern "C" void select_fill(int pattern, Color color) {
     case 11:
       brush = Brush::pattern(kPattern11);
       break;
-    case kNoChangePattern:
+    case kOwnPattern:
       return;
     default:
       return refuse(*record, "select_fill: pattern %d is not 0 to 12", pattern);
@@ -75,6 +76,20 @@ extern "C" void select_fill(int pattern, Color color) {
   record->fill_pattern = pattern;
   record->fill_color = color;
   page.select_brush(brush);
+}
+
+extern "C" void set_fill_pattern(const unsigned char rows[8], Color color) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (rows == nullptr) return refuse(*record, "set_fill_pattern: rows is null");
+  // A page pattern paints its 0 bits in the fill colour; here a set bit is the fill colour.
+  std::array<std::uint8_t, 8> inverted{};
+  for (std::size_t i = 0; i < inverted.size(); ++i)
+    inverted[i] = static_cast<std::uint8_t>(~rows[i]);
+  PageLock lock(*record);
+  raster::Page& page = lock.drawing_page();
+  record->fill_pattern = kOwnPattern;
+  record->fill_color = color;
+  page.select_brush(raster::Brush::pattern(inverted));
 }
 
 extern "C" void fill_bar(int left, int top, int right, int bottom) {

@@ -1,41 +1,21 @@
-// Fonts and how text is read.
+// Fonts: the built-in one and the machine's.
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <string>
 
 #include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/draw/text_encoding.h"
-#include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 #include "platform/text/machine_font.h"
 
-namespace vesk {
 namespace {
-
-std::atomic<int> current_encoding{TEXT_WINDOWS_1252};
 
 constexpr int kMaxFontHeight = 1024;
 
 }  // namespace
 
-raster::TextEncoding text_encoding() {
-  return static_cast<raster::TextEncoding>(current_encoding.load(std::memory_order_relaxed));
-}
-
-}  // namespace vesk
-
 using namespace vesk;
-
-extern "C" void set_text_encoding(int encoding) {
-  if (encoding != TEXT_WINDOWS_1252 && encoding != TEXT_UTF8) {
-    set_error_text_f("set_text_encoding: encoding %d is not TEXT_WINDOWS_1252 or TEXT_UTF8",
-                     encoding);
-    return;
-  }
-  current_encoding.store(encoding, std::memory_order_relaxed);
-}
 
 extern "C" bool set_font(const char* family, int pixel_height, int style) {
   WindowRecord* record = lookup_window(nullptr);

@@ -150,17 +150,3 @@ extern "C" void flood_fill(int x, int y, Color border) {
   // The filled area is known only to the fill; the whole window is asked for.
   unlock_and_refresh(lock, nullptr);
 }
-
-extern "C" void set_fill_pattern(const unsigned char rows[8], Color color) {
-  WindowRecord* record = lookup_window(nullptr);
-  if (rows == nullptr) return refuse(*record, "set_fill_pattern: rows is null");
-  // A page pattern paints its 0 bits in the fill colour; here a set bit is the fill colour.
-  std::array<std::uint8_t, 8> inverted{};
-  for (std::size_t i = 0; i < inverted.size(); ++i)
-    inverted[i] = static_cast<std::uint8_t>(~rows[i]);
-  PageLock lock(*record);
-  raster::Page& page = lock.drawing_page();
-  record->fill_pattern = 12;
-  record->fill_color = color;
-  page.select_brush(raster::Brush::pattern(inverted));
-}
