@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "gtk/toolkit_query.h"
 #include "support/process_usage.h"
-#include "toolkit_query.h"
 #include "vesk/graphics.h"
 
 namespace {

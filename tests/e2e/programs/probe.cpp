@@ -15,12 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "gtk/toolkit_query.h"
 #include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/modal_loop.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window.h"
-#include "toolkit_query.h"
 
 namespace {
 

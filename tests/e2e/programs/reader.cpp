@@ -25,7 +25,7 @@
 #include <utility>
 
 #include "graphics/window/window_list.h"
-#include "toolkit_query.h"
+#include "gtk/toolkit_query.h"
 #include "vesk/graphics.h"
 
 namespace {

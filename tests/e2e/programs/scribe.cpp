@@ -21,7 +21,7 @@
 #include <string>
 
 #include "graphics/window/window_list.h"
-#include "toolkit_query.h"
+#include "gtk/toolkit_query.h"
 #include "vesk/graphics.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/programs/toolkit_query.h"
+#include "e2e/programs/gtk/toolkit_query.h"
 #include "e2e/support/helpers.h"
 #include "platform/desktop/backend.h"
 #include "platform/desktop/backend_internal.h"
