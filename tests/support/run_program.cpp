@@ -16,8 +16,6 @@ extern char** environ;
 
 namespace vesk::test {
 
-namespace {
-
 std::vector<std::string> changed_environment(const std::vector<std::string>& changes) {
   auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env;
@@ -38,8 +36,6 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
   out.push_back(nullptr);
   return out;
 }
-
-}  // namespace
 
 ProgramRun run_program(const std::vector<std::string>& argv,
                        const std::vector<std::string>& env_changes,

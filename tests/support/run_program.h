@@ -20,4 +20,12 @@ ProgramRun run_program(const std::vector<std::string>& argv,
                        const std::vector<std::string>& env_changes = {},
                        std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
 
+// This process's environment with `changes` made ("NAME=value" sets a variable, "NAME" removes
+// it), as "NAME=value" entries for a program to start with.
+std::vector<std::string> changed_environment(const std::vector<std::string>& changes);
+
+// Pointers to the strings, followed by a null pointer: argv or envp of a program to start. They
+// point into `strings`, which must outlive them.
+std::vector<char*> c_strings(std::vector<std::string>& strings);
+
 }  // namespace vesk::test

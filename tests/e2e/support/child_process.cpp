@@ -12,35 +12,13 @@
 #include <thread>
 #include <utility>
 
-extern char** environ;
+#include "support/run_program.h"
 
 namespace vesk::e2e {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<char*> c_strings(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// The environment with the changes: "NAME=value" sets, "NAME" removes.
-std::vector<std::string> changed_environment(const std::vector<std::string>& changes) {
-  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    bool changed = false;
-    for (const auto& change : changes) changed = changed || name_of(change) == name_of(entry);
-    if (!changed) env.push_back(entry);
-  }
-  for (const auto& change : changes)
-    if (change.find('=') != std::string::npos) env.push_back(change);
-  return env;
-}
 
 int decode_status(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
@@ -69,9 +47,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
   if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = changed_environment(env_changes);
-  auto c_args = c_strings(args);
-  auto c_env = c_strings(env);
+  std::vector<std::string> env = test::changed_environment(env_changes);
+  auto c_args = test::c_strings(args);
+  auto c_env = test::c_strings(env);
   if (posix_spawnp(&pid_, c_args[0], &actions, nullptr, c_args.data(), c_env.data()) != 0)
     pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
