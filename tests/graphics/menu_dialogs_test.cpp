@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -15,23 +14,12 @@
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
-#include "support/eventually.h"
 #include "support/files.h"
 #include "support/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-desktop::HeadlessBackend& headless() {
-  return *desktop::headless_backend();
-}
-
-bool eventually(const std::function<bool()>& condition) {
-  return test::eventually(condition, 20s);
-}
 
 enum class Dialog { save, print, error_box };
 
@@ -67,16 +55,16 @@ class MenuDialogsTest : public LibraryTest {
       case Dialog::save:
         headless().hold_save_dialog();
         menu(kSaveCommand);
-        return headless().wait_for_open_save_dialog(20s);
+        return headless().wait_for_open_save_dialog(kPatience);
       case Dialog::print:
         headless().hold_print_dialog();
         menu(kPrint2Command);
-        return headless().wait_for_open_print_dialog(20s);
+        return headless().wait_for_open_print_dialog(kPatience);
       case Dialog::error_box:
         headless().hold_message_box();
         headless().queue_save_answer(locked_);
         menu(kSaveCommand);
-        return headless().wait_for_open_message_box(20s);
+        return headless().wait_for_open_message_box(kPatience);
     }
     return false;
   }
@@ -120,7 +108,7 @@ TEST_F(MenuDialogsTest, DrawingReachesTheScreenWhileEachDialogIsOpen) {
     for (int step = 0; step < 3; ++step) {
       select_fill(1, color++);
       fill_bar(0, 0, 39, 29);
-      ASSERT_TRUE(window_->wait_until_painted(20s)) << "the window froze under the dialog";
+      ASSERT_TRUE(window_->wait_until_painted(kPatience)) << "the window froze under the dialog";
       EXPECT_TRUE(screen_shows_page());
     }
     EXPECT_TRUE(is_open(dialog));
@@ -140,7 +128,7 @@ TEST_F(MenuDialogsTest, ClosingTheWindowWhileEachDialogIsOpen) {
     }
     ASSERT_TRUE(open_held(dialog));
     auto closed = std::async(std::launch::async, [this] { close_graph_window(id_); });
-    ASSERT_EQ(closed.wait_for(20s), std::future_status::ready)
+    ASSERT_EQ(closed.wait_for(kPatience), std::future_status::ready)
         << "closing the window waited for the dialog";
     closed.get();
     // The window's thread dismisses the dialog as it leaves; nothing answers it afterwards.

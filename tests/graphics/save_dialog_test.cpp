@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
@@ -19,7 +18,6 @@
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "support/bmp_reader.h"
-#include "support/eventually.h"
 #include "support/files.h"
 #include "support/library_fixture.h"
 #include "support/pixel_compare.h"
@@ -27,16 +25,6 @@
 
 namespace vesk::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-desktop::HeadlessBackend& headless() {
-  return *desktop::headless_backend();
-}
-
-bool eventually(const std::function<bool()>& condition) {
-  return test::eventually(condition, 20s);
-}
 
 class SaveDialogTest : public LibraryTest {
  protected:
@@ -116,7 +104,7 @@ TEST_F(SaveDialogTest, CancelTakesNoLockTouchesNothingAndShowsNothing) {
   headless().queue_save_answer(std::nullopt);
   auto cancelled = std::async(std::launch::async,
                               [] { return save_image(nullptr, 0, 0, 9, 9, false, nullptr); });
-  const bool answered = cancelled.wait_for(20s) == std::future_status::ready;
+  const bool answered = cancelled.wait_for(kPatience) == std::future_status::ready;
   current().page_mutex->unlock();
   ASSERT_TRUE(answered) << "a cancelled save waited for the page mutex";
   EXPECT_FALSE(cancelled.get());
@@ -206,13 +194,13 @@ TEST_F(SaveDialogTest, MenuCancelIsSilent) {
 TEST_F(SaveDialogTest, DrawingGoesOnWhileTheDialogIsOpen) {
   headless().hold_save_dialog();
   choose_from_menu();
-  ASSERT_TRUE(headless().wait_for_open_save_dialog(20s));
+  ASSERT_TRUE(headless().wait_for_open_save_dialog(kPatience));
   // The window thread waits in the dialog; the program's drawing is not held up by it.
   auto drawn = std::async(std::launch::async, [] {
     set_draw_color(0xFFFFFF);
     draw_line(0, 59, 79, 59);
   });
-  const bool finished = drawn.wait_for(20s) == std::future_status::ready;
+  const bool finished = drawn.wait_for(kPatience) == std::future_status::ready;
   headless().release_save_dialog(temp_path("later"));
   ASSERT_TRUE(finished) << "drawing waited for the dialog";
   const std::string saved = temp_path("later.BMP");
@@ -225,9 +213,9 @@ TEST_F(SaveDialogTest, ClosingTheWindowClosesItsDialogAndIgnoresTheAnswer) {
   const std::string folder = std::filesystem::path(temp_path("x")).parent_path();
   headless().hold_save_dialog();
   choose_from_menu();
-  ASSERT_TRUE(headless().wait_for_open_save_dialog(20s));
+  ASSERT_TRUE(headless().wait_for_open_save_dialog(kPatience));
   auto closed = std::async(std::launch::async, [this] { close_graph_window(id_); });
-  const bool returned = closed.wait_for(20s) == std::future_status::ready;
+  const bool returned = closed.wait_for(kPatience) == std::future_status::ready;
   // An answer that comes now finds no dialog to answer.
   headless().release_save_dialog(temp_path("late"));
   ASSERT_TRUE(returned) << "closing the window waited for the dialog";
