@@ -6,7 +6,6 @@
 #include <regex>
 
 #include "e2e/support/helpers.h"
-#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 namespace {
@@ -25,11 +24,7 @@ std::optional<std::pair<int, int>> size_hint(const std::string& hints, const std
 TEST(DemoWindow, ShowsThePlotInAFixedSizeWindowTitledMorrow) {
   VESK_REQUIRE_DISPLAY();
   // The reference: the same drawing, saved by the library without a display.
-  TempDir dir;
-  const std::string reference_path = dir.file("plot.bmp");
-  ChildProcess plot({built("tests/e2e_plot_bmp"), reference_path}, {"DISPLAY"});
-  ASSERT_EQ(plot.read_line(kPatience), "saved");
-  const auto reference = test::read_bmp(reference_path);
+  const auto reference = reference_plot();
   ASSERT_TRUE(reference);
   ASSERT_EQ(reference->pixels.width(), 640);
   ASSERT_EQ(reference->pixels.height(), 480);
@@ -65,8 +60,6 @@ TEST(DemoWindow, ShowsThePlotInAFixedSizeWindowTitledMorrow) {
   // The end of input is the key the demo waits for; it closes its window and ends with 0.
   demo.close_input();
   EXPECT_EQ(demo.wait_exit(kPatience), 0);
-  plot.close_input();
-  EXPECT_EQ(plot.wait_exit(kPatience), 0);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/weston_tools.h"
-#include "support/bmp_reader.h"
 
 namespace vesk::e2e {
 namespace {
@@ -51,11 +50,7 @@ class Wayland : public ::testing::Test {
 };
 
 TEST_F(Wayland, DemoWindowIsMappedWithItsTitleAndShowsExactlyThePlot) {
-  TempDir dir;
-  const std::string reference_path = dir.file("plot.bmp");
-  ChildProcess plot({built("tests/e2e_plot_bmp"), reference_path}, {"DISPLAY"});
-  ASSERT_EQ(plot.read_line(kPatience), "saved");
-  const auto reference = test::read_bmp(reference_path);
+  const auto reference = reference_plot();
   ASSERT_TRUE(reference);
 
   // Every request of every client, as the compositor received it.
@@ -74,8 +69,6 @@ TEST_F(Wayland, DemoWindowIsMappedWithItsTitleAndShowsExactlyThePlot) {
 
   demo.close_input();
   EXPECT_EQ(demo.wait_exit(kPatience), 0);
-  plot.close_input();
-  EXPECT_EQ(plot.wait_exit(kPatience), 0);
 }
 
 // A new window cleared to black: the reader's page until something is drawn on it.

@@ -50,6 +50,25 @@ class TempDir {
   std::string path_;
 };
 
+// The demo's plot as the library saves it without a display: the picture a window drawing the
+// same must show pixel for pixel. nullopt, with the test failed, when it could not be made.
+inline std::optional<test::BmpFile> reference_plot() {
+  TempDir dir;
+  const std::string path = dir.file("plot.bmp");
+  ChildProcess plot({built("tests/e2e_plot_bmp"), path}, {"DISPLAY"});
+  const auto said = plot.read_line(kPatience);
+  plot.close_input();
+  const auto status = plot.wait_exit(kPatience);
+  if (said != "saved" || status != 0) {
+    ADD_FAILURE() << "the reference plot was not saved (" << said.value_or("no answer") << ", exit "
+                  << status.value_or(-1) << ")";
+    return std::nullopt;
+  }
+  auto reference = test::read_bmp(path);
+  if (!reference) ADD_FAILURE() << "the reference plot's file cannot be read";
+  return reference;
+}
+
 // A helper program answering each command with one line. The probe also prints the messages
 // its window gets, at any time: lines read while waiting for an answer are kept for next_line.
 class Helper {
