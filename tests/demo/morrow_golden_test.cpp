@@ -11,9 +11,9 @@
 
 #include "platform/desktop/window.h"
 #include "plot.h"
-#include "support/bmp_reader.h"
-#include "support/library_fixture.h"
-#include "support/pixel_compare.h"
+#include "support/graphics/library_fixture.h"
+#include "support/pictures/bmp_reader.h"
+#include "support/raster/pixel_compare.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

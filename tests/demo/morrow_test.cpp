@@ -8,8 +8,8 @@
 #include <string>
 
 #include "plot.h"
-#include "support/bmp_reader.h"
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
+#include "support/pictures/bmp_reader.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "e2e/support/helpers.h"
-#include "support/pdf_tools.h"
+#include "support/printing/pdf_tools.h"
 
 namespace vesk::e2e {
 namespace {

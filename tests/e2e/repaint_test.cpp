@@ -3,7 +3,7 @@
 
 #include "e2e/support/helpers.h"
 #include "e2e/support/image_match.h"
-#include "support/pixel_compare.h"
+#include "support/raster/pixel_compare.h"
 
 namespace vesk::e2e {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "e2e/support/helpers.h"
-#include "support/process_usage.h"
+#include "support/programs/process_usage.h"
 
 namespace vesk::e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "support/programs/run_program.h"
 
 namespace vesk::test {
 namespace {

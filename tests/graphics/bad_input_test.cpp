@@ -12,7 +12,7 @@
 
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/raster/text_encoding.h"
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

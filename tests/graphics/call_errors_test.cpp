@@ -13,7 +13,7 @@
 #include "platform/desktop/backend.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/printing/printing.h"
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

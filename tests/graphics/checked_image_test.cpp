@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

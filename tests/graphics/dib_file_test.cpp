@@ -26,7 +26,7 @@
 #include "graphics/export/dib.h"
 #include "graphics/export/replace_target.h"
 #include "support/files.h"
-#include "support/privileges.h"
+#include "support/programs/privileges.h"
 
 namespace vesk::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/draw/drawing.h"
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -15,8 +15,8 @@
 
 #include "graphics/input/event_queue.h"
 #include "platform/desktop/headless/headless_backend.h"
-#include "support/input_messages.h"
-#include "support/library_fixture.h"
+#include "support/graphics/input_messages.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -6,7 +6,7 @@
 
 #include "graphics/draw/drawing.h"
 #include "graphics/window/errors.h"
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/files.h"
-#include "support/library_fixture.h"
-#include "support/picture_files.h"
+#include "support/graphics/library_fixture.h"
+#include "support/pictures/picture_files.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -12,8 +12,8 @@
 
 #include "graphics/input/key_queue.h"
 #include "platform/desktop/headless/headless_backend.h"
-#include "support/input_messages.h"
-#include "support/library_fixture.h"
+#include "support/graphics/input_messages.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

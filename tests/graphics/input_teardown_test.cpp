@@ -8,8 +8,8 @@
 
 #include "platform/desktop/headless/headless_backend.h"
 #include "support/eventually.h"
-#include "support/input_messages.h"
-#include "support/library_fixture.h"
+#include "support/graphics/input_messages.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <vector>
 
-#include "support/input_messages.h"
-#include "support/library_fixture.h"
+#include "support/graphics/input_messages.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

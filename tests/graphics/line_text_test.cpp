@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "graphics/draw/drawing.h"
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

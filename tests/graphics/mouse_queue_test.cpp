@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/input/mouse_queue.h"
-#include "support/input_messages.h"
-#include "support/library_fixture.h"
+#include "support/graphics/input_messages.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "support/library_fixture.h"
-#include "support/raster_art.h"
+#include "support/graphics/library_fixture.h"
+#include "support/raster/art.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

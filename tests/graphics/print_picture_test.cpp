@@ -26,8 +26,8 @@
 #include "platform/printing/printing.h"
 #include "support/eventually.h"
 #include "support/files.h"
-#include "support/library_fixture.h"
-#include "support/pdf_tools.h"
+#include "support/graphics/library_fixture.h"
+#include "support/printing/pdf_tools.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -17,10 +17,10 @@
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
-#include "support/bmp_reader.h"
 #include "support/files.h"
-#include "support/library_fixture.h"
-#include "support/pixel_compare.h"
+#include "support/graphics/library_fixture.h"
+#include "support/pictures/bmp_reader.h"
+#include "support/raster/pixel_compare.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "graphics/export/dib.h"
-#include "support/bmp_reader.h"
 #include "support/files.h"
-#include "support/library_fixture.h"
-#include "support/privileges.h"
+#include "support/graphics/library_fixture.h"
+#include "support/pictures/bmp_reader.h"
+#include "support/programs/privileges.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

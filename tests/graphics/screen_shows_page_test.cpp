@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

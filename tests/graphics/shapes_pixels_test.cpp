@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"
 
 namespace vesk::test {

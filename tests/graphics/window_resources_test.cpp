@@ -16,8 +16,8 @@
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
-#include "support/library_fixture.h"
-#include "support/process_usage.h"
+#include "support/graphics/library_fixture.h"
+#include "support/programs/process_usage.h"
 #include "vesk/graphics.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -8,7 +8,7 @@
 
 #include "platform/raster/coverage_colors.h"
 #include "platform/raster/page.h"
-#include "support/raster_pages.h"
+#include "support/raster/pages.h"
 
 namespace vesk::raster {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/raster/page.h"
-#include "support/raster_pages.h"
+#include "support/raster/pages.h"
 
 namespace vesk::raster {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/raster/ellipse.h"
 #include "platform/raster/shapes.h"
-#include "support/raster_art.h"
-#include "support/raster_pages.h"
+#include "support/raster/art.h"
+#include "support/raster/pages.h"
 
 namespace vesk::raster {
 namespace {

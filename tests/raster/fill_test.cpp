@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/raster/page.h"
-#include "support/raster_art.h"
+#include "support/raster/art.h"
 
 namespace vesk::raster {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/raster/shapes.h"
-#include "support/raster_art.h"
+#include "support/raster/art.h"
 
 namespace vesk::raster {
 namespace {

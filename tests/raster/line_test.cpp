@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/raster/page.h"
-#include "support/line_reference.h"
-#include "support/raster_art.h"
-#include "support/raster_pages.h"
+#include "support/raster/art.h"
+#include "support/raster/line_reference.h"
+#include "support/raster/pages.h"
 #include "support/seeded_random.h"
 
 namespace vesk::raster {

@@ -11,8 +11,8 @@
 
 #include "platform/raster/polygon.h"
 #include "platform/raster/shapes.h"
-#include "support/raster_art.h"
-#include "support/raster_pages.h"
+#include "support/raster/art.h"
+#include "support/raster/pages.h"
 #include "support/seeded_random.h"
 
 namespace vesk::raster {

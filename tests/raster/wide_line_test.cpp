@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/raster/page.h"
-#include "support/raster_art.h"
-#include "support/raster_pages.h"
+#include "support/raster/art.h"
+#include "support/raster/pages.h"
 
 namespace vesk::raster {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "gtk/toolkit_query.h"
-#include "support/process_usage.h"
+#include "support/programs/process_usage.h"
 #include "vesk/graphics.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "support/run_program.h"
+#include "support/programs/run_program.h"
 
 namespace vesk::e2e {
 

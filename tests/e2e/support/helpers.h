@@ -17,7 +17,7 @@
 #include "e2e/support/image_match.h"
 #include "e2e/support/x11_tools.h"
 #include "platform/raster/geometry.h"
-#include "support/bmp_reader.h"
+#include "support/pictures/bmp_reader.h"
 
 namespace vesk::e2e {
 

@@ -1,4 +1,4 @@
-#include "support/raster_pages.h"
+#include "support/raster/pages.h"
 
 #include <algorithm>
 #include <cassert>

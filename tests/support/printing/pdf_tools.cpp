@@ -1,4 +1,4 @@
-#include "support/pdf_tools.h"
+#include "support/printing/pdf_tools.h"
 
 #include <cstdio>
 #include <cstdlib>

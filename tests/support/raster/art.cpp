@@ -1,4 +1,4 @@
-#include "support/raster_art.h"
+#include "support/raster/art.h"
 
 namespace vesk::test {
 

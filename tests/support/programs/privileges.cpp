@@ -1,4 +1,4 @@
-#include "support/privileges.h"
+#include "support/programs/privileges.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/run_program.h"
+#include "support/programs/run_program.h"
 
 namespace vesk::test {
 

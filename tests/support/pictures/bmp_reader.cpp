@@ -1,4 +1,4 @@
-#include "support/bmp_reader.h"
+#include "support/pictures/bmp_reader.h"
 
 #include <fstream>
 #include <iterator>

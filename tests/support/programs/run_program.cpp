@@ -1,4 +1,4 @@
-#include "support/run_program.h"
+#include "support/programs/run_program.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "support/picture_files.h"
+#include "support/pictures/picture_files.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "support/library_fixture.h"
+#include "support/graphics/library_fixture.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "support/process_usage.h"
+#include "support/programs/process_usage.h"
 
 #include <unistd.h>
 

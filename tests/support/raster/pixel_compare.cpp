@@ -1,4 +1,4 @@
-#include "support/pixel_compare.h"
+#include "support/raster/pixel_compare.h"
 
 #include <algorithm>
 #include <cstddef>
