@@ -105,5 +105,5 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
     with_fill_brush(*record, page, [&](const raster::Brush& brush) { page.fill_cut(box, brush); });
   }
   // Only what was written is repainted: outside it the screen already shows the page.
-  unlock_and_refresh_cut(lock, box);
+  refresh_area(lock, RepaintArea::of_window_box(box));
 }

@@ -32,7 +32,7 @@ extern "C" bool load_image(const char* file_name, int left, int top) {
   raster::blend_block(page, {left, top}, image.width, image.height, image.pixels.data());
   raster::Rect area{left, top, raster::saturate(std::int64_t{left} + image.width),
                     raster::saturate(std::int64_t{top} + image.height)};
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
   return true;
 }
 

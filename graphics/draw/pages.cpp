@@ -68,7 +68,7 @@ extern "C" void clear_window(void) {
   WindowRecord* record = lookup_window(nullptr);
   PageLock lock(*record);
   lock.drawing_page().bitmap().fill(raster::pixel_from_colorref(page_color(record->back_color)));
-  unlock_and_refresh(lock, nullptr);
+  refresh_area(lock, RepaintArea::whole_window());
 }
 
 extern "C" void clear_view_area(void) {
@@ -79,5 +79,5 @@ extern "C" void clear_view_area(void) {
   raster::Rect area{0, 0, raster::saturate(std::int64_t{record->view_right} - record->view_left),
                     raster::saturate(std::int64_t{record->view_bottom} - record->view_top)};
   page.fill_rect(area, raster::Brush::solid(page_color(record->back_color)));
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }

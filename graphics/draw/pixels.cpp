@@ -41,7 +41,7 @@ extern "C" void put_pixel(int x, int y, Color color) {
   raster::put_pixel(page, {x, y}, page_color(color));
   raster::Rect area{x, y, raster::saturate(std::int64_t{x} + 1),
                     raster::saturate(std::int64_t{y} + 1)};
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" Color get_pixel(int x, int y) {
@@ -125,7 +125,7 @@ void put_checked_image(WindowRecord& record, int left, int top, const void* buff
                     static_cast<raster::BlockOp>(operation));
   if (width == 0 || height == 0) return;
   raster::Rect area{left, top, raster::saturate(left + width), raster::saturate(top + height)};
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ extern "C" void draw_rectangle(int left, int top, int right, int bottom) {
   raster::Rect area =
       repaint_box(std::min(left, right), std::min(top, bottom), std::max(left, right),
                   std::max(top, bottom), pen_margin(*record));
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void draw_ellipse(int x, int y, int x_radius, int y_radius) {
@@ -65,7 +65,7 @@ extern "C" void draw_ellipse(int x, int y, int x_radius, int y_radius) {
   raster::draw_ellipse(page, {x, y}, x_radius, y_radius);
   raster::Rect area = repaint_box(std::int64_t{x} - x_radius, std::int64_t{y} - y_radius,
                                   std::int64_t{x} + x_radius, std::int64_t{y} + y_radius, 0);
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void draw_circle(int x, int y, int radius) {
@@ -85,7 +85,7 @@ extern "C" void fill_ellipse(int x, int y, int x_radius, int y_radius) {
   });
   raster::Rect area = repaint_box(std::int64_t{x} - x_radius, std::int64_t{y} - y_radius,
                                   std::int64_t{x} + x_radius, std::int64_t{y} + y_radius, 0);
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void draw_arc(int x, int y, int start_degrees, int end_degrees, int radius) {
@@ -96,7 +96,7 @@ extern "C" void draw_arc(int x, int y, int start_degrees, int end_degrees, int r
   raster::draw_arc(page, {x, y}, start_degrees, end_degrees, radius);
   raster::Rect area = repaint_box(std::int64_t{x} - radius, std::int64_t{y} - radius,
                                   std::int64_t{x} + radius, std::int64_t{y} + radius, 0);
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void fill_pie_slice(int x, int y, int start_degrees, int end_degrees, int radius) {
@@ -110,7 +110,7 @@ extern "C" void fill_pie_slice(int x, int y, int start_degrees, int end_degrees,
   raster::Rect area =
       repaint_box(std::int64_t{x} - radius, std::int64_t{y} - radius, std::int64_t{x} + radius,
                   std::int64_t{y} + radius, pen_margin(*record));
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void draw_polygon(int count, const int* points) {
@@ -123,7 +123,7 @@ extern "C" void draw_polygon(int count, const int* points) {
   raster::draw_polygon(page, list);
   if (list.empty()) return;
   raster::Rect area = polygon_box(list, pen_margin(*record));
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void fill_polygon(int count, const int* points) {
@@ -137,7 +137,7 @@ extern "C" void fill_polygon(int count, const int* points) {
                   [&](const raster::Brush& brush) { raster::fill_polygon(page, list, brush); });
   if (list.empty()) return;
   raster::Rect area = polygon_box(list, pen_margin(*record));
-  unlock_and_refresh(lock, &area);
+  refresh_area(lock, RepaintArea::of_logical(area));
 }
 
 extern "C" void flood_fill(int x, int y, Color border) {
@@ -148,5 +148,5 @@ extern "C" void flood_fill(int x, int y, Color border) {
     raster::flood_fill(page, {x, y}, page_color(border), brush);
   });
   // The filled area is known only to the fill; the whole window is asked for.
-  unlock_and_refresh(lock, nullptr);
+  refresh_area(lock, RepaintArea::whole_window());
 }

@@ -87,5 +87,5 @@ extern "C" void draw_text_at(int x, int y, const char* text) {
   // after a repaint of the whole window, for a fraction of the copying.
   const raster::Rect box = lock.drawing_page().text_out(
       {x, y}, text != nullptr ? std::string_view(text) : std::string_view(), text_encoding());
-  unlock_and_refresh_box(lock, box);
+  refresh_area(lock, RepaintArea::of_text(box));
 }

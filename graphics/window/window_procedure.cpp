@@ -13,6 +13,7 @@
 #include "graphics/input/key_queue.h"
 #include "graphics/input/mouse_queue.h"
 #include "graphics/window/page_lock.h"
+#include "graphics/window/paint.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
 #include "platform/desktop/messages.h"
@@ -107,32 +108,6 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
     default:
       return default_window_procedure(window, message, wparam, lparam);
   }
-}
-
-void paint_window(Window* window) {
-  WindowRecord* record = lookup_window(window);
-  if (record == nullptr) {
-    default_window_procedure(window, WM_PAINT, 0, 0);
-    return;
-  }
-  PageLock lock(*record, PageLock::no_limit);
-  finish_paint(lock, window->begin_paint());
-}
-
-void finish_paint(PageLock& lock, const PaintContext& paint) {
-  WindowRecord& record = lock.record();
-  Window* const window = record.window_handle;
-  const Rect rect = paint.rect.united(std::exchange(record.unpainted, {}));
-  auto& shown = record.page_dc[static_cast<std::size_t>(record.shown_page)];
-  if (shown) {
-    // Copied in bitmap pixels, not through the page's origin: client pixel (x, y) shows page
-    // pixel (x, y) whatever the viewport.
-    raster::copy_block(*paint.screen, {rect.left, rect.top}, shown->bitmap(), rect);
-  }
-  // The screen is this paint's own: showing it needs the pages no longer, and drawing goes on
-  // while the display takes it.
-  lock.unlock();
-  window->end_paint({paint.screen, rect});
 }
 
 void teardown_window(Window* window) {

@@ -95,9 +95,6 @@ struct WindowRecord {
   // Taken cheaply by the thread that opened the window (the program's drawing calls); the window
   // thread's paints and every other thread take it the slow way.
   std::unique_ptr<desktop::BiasedMutex> page_mutex;
-  // What drawing on the shown page changed since the window's last paint, in window pixels;
-  // guarded by page_mutex. The paint copies it along with the window's update region.
-  raster::Rect unpainted;
   // Guards the key queue and everything of the mouse above, which the program thread reads.
   std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
   // The window's events in order, and the keys, buttons and mouse position they leave held;

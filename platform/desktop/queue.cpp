@@ -54,8 +54,9 @@ bool retire_window(Window& window) {
   {
     std::lock_guard window_lock(st.mutex);
     if (!st.alive.load(std::memory_order_relaxed)) return false;
-    st.alive.store(false, std::memory_order_release);
-    st.update_region = {};
+    // Dead before the region goes: see Window::add_update.
+    st.alive.store(false, std::memory_order_seq_cst);
+    WindowAccess::update_region(window).take();
     // A dead window object stays for good; what it no longer needs goes now.
     std::vector<MenuEntry>().swap(st.menu);
   }
@@ -81,9 +82,9 @@ using Clock = std::chrono::steady_clock;
 Window* window_needing_paint(const ThreadQueue& queue, std::optional<Clock::time_point>& next) {
   std::optional<Clock::time_point> now;
   for (Window* window : queue.windows) {
+    if (window->update_region().empty()) continue;
     const WindowAccess::State& st = WindowAccess::state(*window);
     std::lock_guard lock(st.mutex);
-    if (st.update_region.empty()) continue;
     if (st.paint_wanted) return window;
     const Clock::time_point due = st.next_frame;
     // The clock only when something waits: an idle thread reads nothing.

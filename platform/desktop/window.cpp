@@ -1,5 +1,6 @@
 #include "platform/desktop/window.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/desktop/backend.h"
@@ -10,6 +11,9 @@ namespace vesk::desktop {
 
 Window* WindowAccess::make(const WindowParams& params, detail::ThreadQueue& owner,
                            WindowProcedure procedure) {
+  // The update region keeps each side in 16 bits.
+  if (params.width > kMaxClientSide || params.height > kMaxClientSide)
+    throw std::length_error("a window side is over 65535 pixels");
   // The screen first: when it cannot be had, nothing else was made.
   raster::Bitmap screen(params.width, params.height);
   auto* window = new Window;
@@ -54,28 +58,29 @@ std::vector<MenuEntry> Window::menu() const {
 
 void Window::invalidate(const std::optional<Rect>& client_rect_to_add) {
   const Rect client = client_rect(params_);
-  const Rect added = client_rect_to_add ? client_rect_to_add->intersected(client) : client;
-  if (added.empty()) return;
-  State& st = *state_;
-  bool was_empty = false;
-  {
-    std::lock_guard lock(st.mutex);
-    if (!st.alive.load(std::memory_order_relaxed)) return;
-    was_empty = st.update_region.empty();
-    st.update_region = st.update_region.united(added);
+  if (add_update(client_rect_to_add ? client_rect_to_add->intersected(client) : client))
+    wake_for_paint();
+}
+
+bool Window::add_update(const Rect& client_rect) {
+  if (!alive()) return false;
+  if (!update_region_.add(client_rect)) return false;
+  // A window that died meanwhile: its retirement either took the region after this addition
+  // or comes before this look, which then sees it dead (both sides are sequentially consistent).
+  if (!state_->alive.load(std::memory_order_seq_cst)) {
+    update_region_.take();
+    return false;
   }
+  return true;
+}
+
+void Window::wake_for_paint() {
   // Only the change from nothing to paint needs the owner's attention; later additions are
   // picked up by the same paint. Notifying under the queue's mutex cannot miss an owner that
   // has just found nothing to do: it holds that mutex until it waits.
-  if (was_empty) {
-    std::lock_guard lock(st.owner->mutex);
-    st.owner->wake.notify_one();
-  }
-}
-
-Rect Window::update_region() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->update_region;
+  detail::ThreadQueue& owner = *state_->owner;
+  std::lock_guard lock(owner.mutex);
+  owner.wake.notify_one();
 }
 
 namespace {
@@ -87,9 +92,8 @@ using Clock = std::chrono::steady_clock;
 // the screen's lock (after the window's own lock: a display thread's read of the screen ends
 // without waiting for anything, so nothing waits long under it).
 PaintContext take_paint(std::unique_lock<std::mutex>& lock, WindowAccess::State& st,
-                        raster::Bitmap& screen, Clock::time_point now) {
-  PaintContext paint{&screen, st.update_region};
-  st.update_region = {};
+                        raster::Bitmap& screen, UpdateRegion& region, Clock::time_point now) {
+  PaintContext paint{&screen, region.take()};
   st.paint_wanted = false;
   // A paint asked for early (by a waiter) leaves the grid where it was.
   if (now >= st.next_frame) {
@@ -109,7 +113,7 @@ PaintContext Window::begin_paint() {
   std::unique_lock lock(st.mutex);
   // Another thread's paint owns the screen until its end_paint, which waits for nobody.
   st.painted.wait(lock, [&] { return !st.painting; });
-  return take_paint(lock, st, screen_, Clock::now());
+  return take_paint(lock, st, screen_, update_region_, Clock::now());
 }
 
 std::optional<PaintContext> Window::begin_paint_if_due() {
@@ -120,7 +124,7 @@ std::optional<PaintContext> Window::begin_paint_if_due() {
   if (st.painting || !st.alive.load(std::memory_order_relaxed)) return std::nullopt;
   const Clock::time_point now = Clock::now();
   if (!st.paint_wanted && now < st.next_frame) return std::nullopt;
-  return take_paint(lock, st, screen_, now);
+  return take_paint(lock, st, screen_, update_region_, now);
 }
 
 void Window::end_paint(const PaintContext& paint) {
@@ -154,7 +158,7 @@ bool Window::wait_until_painted(std::chrono::milliseconds timeout) const {
   State& st = *state_;
   std::unique_lock lock(st.mutex);
   // Whoever waits for the screen wants it now, not at the next frame: the owner paints at once.
-  if (!st.update_region.empty() && !st.paint_wanted) {
+  if (!update_region_.empty() && !st.paint_wanted) {
     st.paint_wanted = true;
     lock.unlock();
     // The owner looks at the flag under its queue's mutex, so this cannot fall between its
@@ -167,7 +171,7 @@ bool Window::wait_until_painted(std::chrono::milliseconds timeout) const {
   }
   // A dead window will never paint; waiting for it would only run into the time-out.
   return st.painted.wait_for(lock, timeout, [&] {
-    return !st.alive.load(std::memory_order_relaxed) || (st.update_region.empty() && !st.painting);
+    return !st.alive.load(std::memory_order_relaxed) || (update_region_.empty() && !st.painting);
   });
 }
 

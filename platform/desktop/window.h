@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/update_region.h"
 #include "platform/raster/bitmap.h"
 #include "platform/raster/geometry.h"
 
@@ -23,7 +24,7 @@ using Result = std::intptr_t;
 using WindowProcedure = Result (*)(Window* window, unsigned message, WParam wparam, LParam lparam);
 
 struct WindowParams {
-  std::string title;  // UTF-8
+  std::string title;   // UTF-8
   bool titled = true;  // false: no caption, a thin frame that drags the window
   int left = 0;        // outer top-left corner on the screen
   int top = 0;
@@ -70,7 +71,17 @@ class Window {
   // cut to the client area; the owner thread gets one paint for the union of everything added
   // before it paints.
   void invalidate(const std::optional<Rect>& client_rect);
-  Rect update_region() const;
+  Rect update_region() const { return update_region_.get(); }
+  // The two halves of invalidate, for a thread that may paint itself (one that has just drawn):
+  // add_update adds a rectangle already cut to the client area and is true when the region was
+  // empty before; then either begin_paint_if_due gives this thread the paint, or wake_for_paint
+  // tells the owner. Later additions before the paint need neither: the same paint takes them.
+  // Nothing is added to a dead window.
+  bool add_update(const Rect& client_rect);
+  void wake_for_paint();
+  // Whether the update region holds `client_rect` already: asking for it changes nothing. One
+  // load; inline, since every drawing call asks.
+  bool update_covers(const Rect& client_rect) const { return update_region_.covers(client_rect); }
 
   // Painting, on the owner thread (its WM_PAINT) or on a thread that has just drawn. One paint
   // at a time: the thread between begin_paint and end_paint owns the screen bitmap. begin_paint
@@ -114,6 +125,7 @@ class Window {
 
   struct State;
   State* state_ = nullptr;  // the queue, procedure, locks and flags (window.cpp)
+  UpdateRegion update_region_;
   WindowParams params_;
   raster::Bitmap screen_;
   void* backend_data_ = nullptr;

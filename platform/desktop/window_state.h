@@ -22,11 +22,11 @@ struct Window::State {
   std::atomic<bool> alive{true};
   std::atomic<std::uint64_t> paints{0};
 
-  // Guards the update region, the painting flag and the menu.
+  // Guards the painting flag, the frame grid and the menu; a paint takes the update region under
+  // it, so a waiter holding it sees the region and `painting` change together.
   mutable std::mutex mutex;
   // A paint ended (or the window died): for waiters on the screen and on the next paint.
   mutable std::condition_variable painted;
-  Rect update_region;
   // A paint is in progress; its thread, the owner's or one that drew, owns the screen.
   bool painting = false;
   // Held by the painting thread while it writes the screen, and by a thread that shows the
@@ -51,6 +51,7 @@ class WindowAccess {
   static Window* make(const WindowParams& params, detail::ThreadQueue& owner,
                       WindowProcedure procedure);
   static Window::State& state(const Window& window) { return *window.state_; }
+  static UpdateRegion& update_region(Window& window) { return window.update_region_; }
   // What a destroyed window keeps is its small shell: the screen and the title go.
   static void release_screen(Window& window) {
     const std::lock_guard no_reader(window.state_->screen_mutex);

@@ -32,9 +32,7 @@ raster::Page& LibraryTest::page(int index) {
 }
 
 raster::Rect LibraryTest::region() {
-  // Drawing after the first since the last paint is kept in the record, not in the window.
-  const PageLock lock(current());
-  return current().window_handle->update_region().united(current().unpainted);
+  return current().window_handle->update_region();
 }
 
 void LibraryTest::wait_painted() {
