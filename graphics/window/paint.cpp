@@ -17,7 +17,7 @@ void refresh_area(raster::Rect* area) {
   refresh_area(lock, RepaintArea::of_window_box(*area));
 }
 
-void show_or_invalidate(PageLock& lock, const raster::Rect& window_box) {
+void show_or_invalidate(PageLock lock, raster::Rect window_box) {
   desktop::Window* window = lock.record().window_handle;
   if (!window->add_update(window_box)) {
     // The paint that the region's first request asked for takes this one as well.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_record.h"
@@ -81,8 +82,9 @@ void refresh_area(raster::Rect* area);
 // The end of a request that the update region does not hold yet: adds the window box (in window
 // pixels, within the page), then paints at once on this thread when the region was empty, the
 // window thread is idle and the frame has come, else wakes the window thread when the region
-// was empty. Lets the lock go.
-void show_or_invalidate(PageLock& lock, const raster::Rect& window_box);
+// was empty. Takes the lock over and lets it go. (By value, as the box: neither the caller's lock
+// nor its box then has to live in memory on the way that does not come here.)
+void show_or_invalidate(PageLock lock, raster::Rect window_box);
 
 // The window thread's paint (its paint message): takes the page lock without limit and paints.
 void paint_window(desktop::Window* window);
@@ -109,7 +111,7 @@ inline void refresh_area(PageLock& lock, const RepaintArea& area) {
     lock.unlock();
     return;
   }
-  show_or_invalidate(lock, box);
+  show_or_invalidate(std::move(lock), box);
 }
 
 }  // namespace vesk

@@ -33,10 +33,11 @@ class UpdateRegion {
       }
     }
   }
-  // Whether `r` lies inside the region: adding it would change nothing.
+  // Whether a rectangle that is not empty lies inside the region: adding it would change
+  // nothing. (The empty region, all zeros, holds no such rectangle.)
   bool covers(const raster::Rect& r) const {
     const raster::Rect now = get();
-    return !now.empty() && r.left >= now.left && r.top >= now.top && r.right <= now.right &&
+    return r.left >= now.left && r.top >= now.top && r.right <= now.right &&
            r.bottom <= now.bottom;
   }
   raster::Rect get() const { return unpack(bits_.load(std::memory_order_acquire)); }

@@ -79,8 +79,8 @@ class Window {
   // Nothing is added to a dead window.
   bool add_update(const Rect& client_rect);
   void wake_for_paint();
-  // Whether the update region holds `client_rect` already: asking for it changes nothing. One
-  // load; inline, since every drawing call asks.
+  // Whether the update region holds `client_rect`, which is not empty, already: asking for it
+  // changes nothing. One load; inline, since every drawing call asks.
   bool update_covers(const Rect& client_rect) const { return update_region_.covers(client_rect); }
 
   // Painting, on the owner thread (its WM_PAINT) or on a thread that has just drawn. One paint

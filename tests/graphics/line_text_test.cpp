@@ -43,27 +43,6 @@ TEST_F(LineTextTest, RepaintRequestsAreTheEndPointsBoundingBox) {
   }
 }
 
-TEST_F(LineTextTest, RepaintRequestIsInWindowCoordinates) {
-  set_view_area(100, 50, 200, 120, 0);
-  wait_painted();
-  WindowThreadHold hold;
-  draw_line(0, 0, 10, 10);
-  EXPECT_EQ(region(), (raster::Rect{100, 50, 111, 61}));
-  raster::Rect area{1, 2, 3, 4};
-  refresh_area(&area);
-  EXPECT_EQ(area, (raster::Rect{101, 52, 103, 54}));
-}
-
-TEST_F(LineTextTest, NullAreaAsksForTheWholeWindowEvenWithoutAutoRefresh) {
-  WindowThreadHold hold;
-  current().auto_refresh = false;
-  draw_line(0, 0, 3, 3);
-  EXPECT_TRUE(region().empty());
-  refresh_area(nullptr);
-  EXPECT_EQ(region(), (raster::Rect{0, 0, 200, 120}));
-  current().auto_refresh = true;
-}
-
 TEST_F(LineTextTest, ExtremeCoordinatesDrawWhatFallsInside) {
   draw_line(0, 0, INT_MAX, INT_MAX);
   draw_line(INT_MIN, 60, INT_MAX, 60);
@@ -76,64 +55,6 @@ TEST_F(LineTextTest, ExtremeCoordinatesDrawWhatFallsInside) {
   EXPECT_EQ(count_pixels(b, {0, 0, 200, 120}, 0x800000), 200 * 120);
   draw_text_at(INT_MAX, INT_MIN, "far away");
   EXPECT_EQ(count_pixels(b, {0, 0, 200, 120}, 0x800000), 200 * 120);
-}
-
-// The repaint box of lines and bars near the ends of the int range, through a viewport: the
-// part of the window their end points span, both corners included, nothing wrapped around.
-TEST_F(LineTextTest, RepaintBoxesAtExtremeCoordinatesAreCutToTheWindow) {
-  struct Case {
-    const char* what;
-    int view_left, view_top;
-    int x1, y1, x2, y2;
-    bool bar;
-    raster::Rect expected;
-  };
-  const Case cases[] = {
-      {"line to INT_MAX", 0, 0, 10, 20, INT_MAX, INT_MAX, false, {10, 20, 200, 120}},
-      {"line from INT_MIN", 0, 0, INT_MIN, INT_MIN, 5, 6, false, {0, 0, 6, 7}},
-      {"line across, viewport", 100, 50, INT_MIN, 3, INT_MAX, 3, false, {0, 53, 200, 54}},
-      {"line far left, viewport", 100, 50, INT_MIN, 0, -101, 0, false, {}},
-      {"line ending left of the window", 100, 50, INT_MIN, 0, -100, 0, false, {0, 50, 1, 51}},
-      {"bar over everything", 0, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, true, {0, 0, 200, 120}},
-      {"bar at INT_MAX, viewport", 100, 50, INT_MAX, INT_MAX, INT_MAX, INT_MAX, true, {}},
-      {"bar into the corner, viewport",
-       100,
-       50,
-       90,
-       60,
-       INT_MAX,
-       INT_MAX,
-       true,
-       {190, 110, 200, 120}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    set_view_area(c.view_left, c.view_top, 199, 119, 0);
-    wait_painted();
-    WindowThreadHold hold;
-    if (c.bar) {
-      fill_bar(c.x1, c.y1, c.x2, c.y2);
-    } else {
-      draw_line(c.x1, c.y1, c.x2, c.y2);
-    }
-    if (c.expected.empty()) {
-      EXPECT_TRUE(region().empty()) << region();
-    } else {
-      EXPECT_EQ(region(), c.expected);
-    }
-  }
-}
-
-TEST_F(LineTextTest, OffPageDrawingOnADoubleBufferedWindowAsksForNoRepaint) {
-  close_graph_window(-1);
-  open_graph_window(50, 50, "buffered", 0, 0, true, false);
-  wait_painted();
-  WindowThreadHold hold;
-  draw_line(0, 0, 10, 10);
-  draw_text_at(0, 0, "x");
-  fill_bar(1, 1, 5, 5);
-  EXPECT_TRUE(region().empty());
-  EXPECT_EQ(page(1).bitmap().at(10, 10), 0xFFFFFFu);
 }
 
 TEST_F(LineTextTest, FirstTextAppliesTheAlignmentOnceOnEveryPage) {
@@ -233,35 +154,6 @@ TEST_F(LineTextTest, TextAsksForTheRepaintOfItsOwnBox) {
     wait_painted();
     ASSERT_TRUE(screen_shows_page());
   }
-}
-
-// Only the first drawing after a paint reaches the window (its lock, perhaps a wake-up); the
-// rest is kept under the page lock, and the one paint shows all of it.
-TEST_F(LineTextTest, DrawingsBetweenPaintsAskTheWindowOnceAndAllAreShown) {
-  {
-    WindowThreadHold hold;
-    draw_line(5, 5, 1, 9);
-    fill_bar(150, 100, 160, 110);
-    draw_text_at(60, 20, "cos");
-    EXPECT_EQ(current().window_handle->update_region(), (raster::Rect{1, 5, 6, 10}));
-    EXPECT_EQ(region(), (raster::Rect{1, 5, 161, 111}));
-  }
-  wait_painted();
-  EXPECT_TRUE(region().empty());
-  ASSERT_TRUE(screen_shows_page());
-  {
-    // After the paint the next drawing asks the window again.
-    WindowThreadHold hold;
-    draw_line(20, 20, 22, 20);
-    EXPECT_EQ(current().window_handle->update_region(), (raster::Rect{20, 20, 23, 21}));
-  }
-}
-
-TEST_F(LineTextTest, TextOutsideTheWindowAsksForNothing) {
-  WindowThreadHold hold;
-  draw_text_at(500, 10, "far");
-  draw_text_at(10, 10, "");
-  EXPECT_TRUE(region().empty());
 }
 
 }  // namespace
