@@ -6,10 +6,7 @@ using namespace vesk;
 
 extern "C" void draw_line(int x1, int y1, int x2, int y2) {
   PageLock lock(*lookup_window(nullptr));
-  raster::Page& page = lock.drawing_page();
-  const raster::Point saved = page.move_to({x1, y1});
-  page.line_to({x2, y2});
-  page.move_to(saved);
+  lock.drawing_page().line({x1, y1}, {x2, y2});
   refresh_area(lock, RepaintArea::of_line({x1, y1}, {x2, y2}, lock.record().pen_width));
 }
 

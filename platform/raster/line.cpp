@@ -297,12 +297,11 @@ void draw_thin_line(Bitmap& bitmap, const Rect& drawable, Point64 a, Point64 b, 
 
 // Here rather than with the other page calls so that the whole path of a line, hot when a
 // program draws many short ones, is compiled together.
-void Page::line_to(Point to) {
+void Page::line(Point from_logical, Point to) {
   // The line runs between the exact window points, which may lie beyond the int range; only
   // the pixels that fall inside the drawable area are visited.
-  const Point64 from = offset(position_, origin_);
+  const Point64 from = offset(from_logical, origin_);
   const Point64 end = offset(to, origin_);
-  position_ = to;
   const Rect area = drawable();
   if (area.empty()) return;
   const Pixel color = pixel_from_colorref(pen_.color);

@@ -76,7 +76,10 @@ class Page {
 
   // Draws with the pen from the current position to `to`, which becomes the current position.
   // A one-pixel pen covers both end points; dashes restart at the start of every line.
-  void line_to(Point to);
+  void line_to(Point to) { line(std::exchange(position_, to), to); }
+  // The same line between two logical points, leaving the current position alone: a caller that
+  // has both ends need not store one in the page for the line to read it back.
+  void line(Point from, Point to);
   // Fills a logical rectangle with `brush`, its right column and bottom row excluded. A solid
   // brush fills inline: a small bar is bound by its stores, and every call on the way adds its
   // saved registers and return address to them.
