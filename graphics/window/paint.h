@@ -100,14 +100,25 @@ inline void refresh_area(PageLock& lock, const RepaintArea& area) {
   }
   const raster::Page& page = lock.drawing_page();
   const raster::Point origin = area.logical ? page.origin() : raster::Point{};
+  const std::int64_t left = area.left + origin.x;
+  const std::int64_t top = area.top + origin.y;
+  const std::int64_t right = area.right + origin.x;
+  const std::int64_t bottom = area.bottom + origin.y;
+  // Most requests between two paints fall inside what is asked for already. That is looked at
+  // before the box is cut to the page: the region lies within the page, so a box that reaches
+  // past it takes the long way below, which cuts it.
+  if (record.window_handle->update_covers(left, top, right, bottom)) {
+    lock.unlock();
+    return;
+  }
   const std::int64_t width = page.bitmap().width();
   const std::int64_t height = page.bitmap().height();
   const auto cut = [](std::int64_t v, std::int64_t limit) {
     return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
   };
-  const raster::Rect box{cut(area.left + origin.x, width), cut(area.top + origin.y, height),
-                         cut(area.right + origin.x, width), cut(area.bottom + origin.y, height)};
-  if (box.empty() || record.window_handle->update_covers(box)) {
+  const raster::Rect box{cut(left, width), cut(top, height), cut(right, width),
+                         cut(bottom, height)};
+  if (box.empty()) {
     lock.unlock();
     return;
   }

@@ -33,13 +33,14 @@ class UpdateRegion {
       }
     }
   }
-  // Whether a rectangle that is not empty lies inside the region: adding it would change
-  // nothing. (The empty region, all zeros, holds no such rectangle.)
-  bool covers(const raster::Rect& r) const {
+  // Whether a rectangle lies inside the region: adding it would change nothing. Any values: a
+  // rectangle reaching past the client area is not inside (the region never is), and the empty
+  // region, all zeros, holds no rectangle that is not empty.
+  bool covers(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const {
     const raster::Rect now = get();
-    return r.left >= now.left && r.top >= now.top && r.right <= now.right &&
-           r.bottom <= now.bottom;
+    return left >= now.left && top >= now.top && right <= now.right && bottom <= now.bottom;
   }
+  bool covers(const raster::Rect& r) const { return covers(r.left, r.top, r.right, r.bottom); }
   raster::Rect get() const { return unpack(bits_.load(std::memory_order_acquire)); }
   bool empty() const { return bits_.load(std::memory_order_acquire) == 0; }
   // Hands the region out and leaves it empty.

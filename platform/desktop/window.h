@@ -79,9 +79,13 @@ class Window {
   // Nothing is added to a dead window.
   bool add_update(const Rect& client_rect);
   void wake_for_paint();
-  // Whether the update region holds `client_rect`, which is not empty, already: asking for it
-  // changes nothing. One load; inline, since every drawing call asks.
-  bool update_covers(const Rect& client_rect) const { return update_region_.covers(client_rect); }
+  // Whether the update region holds a client rectangle already (any values; see
+  // UpdateRegion::covers): asking for it changes nothing. One load; inline, since every drawing
+  // call asks.
+  bool update_covers(std::int64_t left, std::int64_t top, std::int64_t right,
+                     std::int64_t bottom) const {
+    return update_region_.covers(left, top, right, bottom);
+  }
 
   // Painting, on the owner thread (its WM_PAINT) or on a thread that has just drawn. One paint
   // at a time: the thread between begin_paint and end_paint owns the screen bitmap. begin_paint

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,12 @@ TEST(UpdateRegion, CoversWhatIsInsideOnly) {
        {raster::Rect{9, 20, 30, 40}, raster::Rect{10, 19, 30, 40}, raster::Rect{10, 20, 31, 40},
         raster::Rect{10, 20, 30, 41}, raster::Rect{0, 0, 5, 5}})
     EXPECT_FALSE(region.covers(r)) << r;
+  // Boxes not yet cut to the client area: whatever reaches past the region is not inside.
+  region.add({0, 0, 100, 50});
+  EXPECT_TRUE(region.covers(0, 0, 100, 50));
+  EXPECT_FALSE(region.covers(-1, 0, 100, 50));
+  EXPECT_FALSE(region.covers(0, 0, std::int64_t{INT32_MAX} + 1, 50));
+  EXPECT_FALSE(region.covers(INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX));
 }
 
 // Threads adding at once lose nothing, and exactly one of them finds the region empty after each
