@@ -78,7 +78,7 @@ bool register_graph_class() {
   return true;
 }
 
-std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoResetEvent> ready) {
+std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<threads::AutoResetEvent> ready) {
   if (!window_size_fits(record->width, record->height)) {
     desktop::set_last_error_text(std::strerror(ENOMEM));
     error_box(nullptr);
@@ -161,9 +161,9 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
 
   auto* record = new (std::nothrow) WindowRecord;
   if (record == nullptr) return refuse_window(width, height, std::strerror(ENOMEM));
-  record->key_event = std::make_unique<desktop::AutoResetEvent>();
+  record->key_event = std::make_unique<threads::AutoResetEvent>();
   // Shared with the window thread, which may still be inside set() when this thread wakes.
-  record->ready_event = std::make_shared<desktop::AutoResetEvent>();
+  record->ready_event = std::make_shared<threads::AutoResetEvent>();
   record->width = width;
   record->height = height;
   record->left = left;
@@ -172,10 +172,10 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   record->close_exits = close_exits;
   // Read once, in the encoding of this call: the window shows it and prints it as it was then.
   record->title = title != nullptr ? raster::to_utf8(title, text_encoding()) : "";
-  record->page_mutex = std::make_unique<desktop::BiasedMutex>();
+  record->page_mutex = std::make_unique<threads::BiasedMutex>();
   record->page_mutex->favour_calling_thread();
 
-  if (!desktop::start_thread(
+  if (!threads::start_thread(
           [record, ready = record->ready_event] { window_thread(record, ready); },
           &record->thread_id)) {
     error_box(nullptr);

@@ -21,7 +21,7 @@ bool window_size_fits(std::int64_t width, std::int64_t height);
 
 // The thread that owns one window: creates it, makes its pages, runs its message loop until the
 // teardown, then frees the record. `ready` is the record's ready_event, held by the thread too.
-std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<desktop::AutoResetEvent> ready);
+std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<threads::AutoResetEvent> ready);
 
 // The system menu's command ids: save, and print 2, 4.5 and 7 inches wide.
 inline constexpr unsigned kSaveCommand = 4;

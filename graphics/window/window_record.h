@@ -12,8 +12,8 @@
 #include "graphics/input/event_queue.h"
 #include "graphics/input/event_translation.h"
 #include "graphics/input/input_lock.h"
-#include "platform/desktop/biased_mutex.h"
-#include "platform/desktop/sync.h"
+#include "platform/threads/biased_mutex.h"
+#include "platform/threads/sync.h"
 #include "platform/desktop/window.h"
 #include "platform/raster/page.h"
 #include "vesk/graphics.h"
@@ -72,9 +72,9 @@ struct WindowRecord {
   bool close_exits = false;
   Color draw_color = 0;
   Color back_color = 0;
-  std::unique_ptr<desktop::AutoResetEvent> key_event;
+  std::unique_ptr<threads::AutoResetEvent> key_event;
   // Shared: the window thread keeps its own share while it signals the opener.
-  std::shared_ptr<desktop::AutoResetEvent> ready_event;
+  std::shared_ptr<threads::AutoResetEvent> ready_event;
   std::uint32_t thread_id = 0;  // never read: filled in when the thread starts
   // Set on refusals (-11); read and cleared by get_last_error. Any thread drawing into the
   // window may set it.
@@ -94,7 +94,7 @@ struct WindowRecord {
   bool auto_refresh = false;
   // Taken cheaply by the thread that opened the window (the program's drawing calls); the window
   // thread's paints and every other thread take it the slow way.
-  std::unique_ptr<desktop::BiasedMutex> page_mutex;
+  std::unique_ptr<threads::BiasedMutex> page_mutex;
   // Guards the key queue and everything of the mouse above, which the program thread reads.
   std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
   // The window's events in order, and the keys, buttons and mouse position they leave held;

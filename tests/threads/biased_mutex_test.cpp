@@ -1,6 +1,6 @@
 // The mutex one thread takes with plain stores: it still excludes every other thread, each side
 // sees what the other wrote under it, and the limits of the timed locks hold on both sides.
-#include "platform/desktop/biased_mutex.h"
+#include "platform/threads/biased_mutex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/lock_ways.h"
-#include "desktop/window_thread.h"
+#include "threads/lock_ways.h"
 
-namespace vesk::desktop {
+namespace vesk::threads {
 namespace {
 
 using namespace std::chrono_literals;
@@ -166,4 +165,4 @@ TEST(BiasedMutex, FavouredThreadReturnsToTheFastWayAfterAClaim) {
 }
 
 }  // namespace
-}  // namespace vesk::desktop
+}  // namespace vesk::threads

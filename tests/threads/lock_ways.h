@@ -3,7 +3,10 @@
 #include <chrono>
 #include <thread>
 
-namespace vesk::desktop::testing {
+namespace vesk::threads::testing {
+
+// Long enough never to fire on a working system; only there so a fault fails instead of hanging.
+inline constexpr std::chrono::seconds kPatience{20};
 
 // Takes `mutex` by one of its three ways, chosen by `way` modulo 3: lock(), try_lock_for in 5000 ms
 // steps, or try_lock until it succeeds. Threads that cycle through them meet every combination.
@@ -24,4 +27,4 @@ void lock_by_way(Mutex& mutex, int way) {
   }
 }
 
-}  // namespace vesk::desktop::testing
+}  // namespace vesk::threads::testing

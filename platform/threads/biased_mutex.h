@@ -3,13 +3,13 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/desktop/sync.h"
+#include "platform/threads/sync.h"
 
 #if !__has_builtin(__builtin_thread_pointer)
 #include <pthread.h>
 #endif
 
-namespace vesk::desktop {
+namespace vesk::threads {
 
 // A mutex that one thread, the favoured one, takes and releases with plain stores: no locked
 // instruction, so its lock does not wait for the stores of the drawing before it to drain.
@@ -94,4 +94,4 @@ class BiasedMutex {
   bool favoured_holds_inner_ = false;     // the favoured thread's own note: it took the usual way
 };
 
-}  // namespace vesk::desktop
+}  // namespace vesk::threads

@@ -1,4 +1,4 @@
-#include "platform/desktop/sync.h"
+#include "platform/threads/sync.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,7 +10,7 @@
 
 #include "platform/desktop/window.h"
 
-namespace vesk::desktop {
+namespace vesk::threads {
 
 void AutoResetEvent::set() {
   // Notified under the lock: a waiter cannot return (and its owner free the event) before
@@ -90,13 +90,13 @@ bool start_thread(std::function<void()> body, std::uint32_t* thread_id) {
   try {
     std::thread(std::move(body)).detach();
   } catch (const std::system_error& e) {
-    set_last_error_text(e.code().message());
+    desktop::set_last_error_text(e.code().message());
     return false;
   } catch (const std::bad_alloc&) {
-    set_last_error_text(std::strerror(ENOMEM));
+    desktop::set_last_error_text(std::strerror(ENOMEM));
     return false;
   }
   return true;
 }
 
-}  // namespace vesk::desktop
+}  // namespace vesk::threads

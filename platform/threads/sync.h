@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-namespace vesk::desktop {
+namespace vesk::threads {
 
 // An event that a successful wait resets: several set() calls before a wait show as one.
 // set() touches nothing of the event once a waiter can see it set, so the waiter may free it
@@ -68,4 +68,4 @@ class TimedMutex {
 // text goes to last_error_text()). The id is a small number unique in the process.
 bool start_thread(std::function<void()> body, std::uint32_t* thread_id);
 
-}  // namespace vesk::desktop
+}  // namespace vesk::threads

@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
-#include "platform/desktop/sync.h"
+#include "platform/threads/sync.h"
 
-namespace vesk::desktop {
+namespace vesk::threads {
 namespace {
 
 TEST(EventLifetime, TheWaiterMayFreeTheEventTheMomentItWakes) {
@@ -31,4 +31,4 @@ TEST(EventLifetime, ATimedWaitToo) {
 }
 
 }  // namespace
-}  // namespace vesk::desktop
+}  // namespace vesk::threads

@@ -1,4 +1,4 @@
-#include "platform/desktop/sync.h"
+#include "platform/threads/sync.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/headless_environment.h"
-#include "desktop/lock_ways.h"
-#include "desktop/window_thread.h"
+#include "threads/lock_ways.h"
 
-namespace vesk::desktop {
+namespace vesk::threads {
 namespace {
 
 using namespace std::chrono_literals;
@@ -142,4 +140,4 @@ TEST(StartThread, RunsTheBodyAndHandsOutDistinctIds) {
 }
 
 }  // namespace
-}  // namespace vesk::desktop
+}  // namespace vesk::threads

@@ -1,4 +1,4 @@
-#include "platform/desktop/biased_mutex.h"
+#include "platform/threads/biased_mutex.h"
 
 #include <linux/membarrier.h>
 #include <sys/syscall.h>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-namespace vesk::desktop {
+namespace vesk::threads {
 namespace {
 
 // Registered once per process; a kernel or sandbox without the call leaves every mutex unbiased.
@@ -92,4 +92,4 @@ void BiasedMutex::unlock_slow() {
   inner_.unlock();
 }
 
-}  // namespace vesk::desktop
+}  // namespace vesk::threads
