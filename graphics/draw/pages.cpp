@@ -1,4 +1,4 @@
-// Choosing the window and the pages, and clearing them.
+// Choosing the pages, and clearing them.
 #include <optional>
 
 #include "graphics/draw/arguments.h"
@@ -14,25 +14,6 @@ bool valid_page(int page) {
 }
 
 }  // namespace
-
-extern "C" int get_current_window(void) {
-  return current_window;
-}
-
-extern "C" bool select_window(int id) {
-  if (id < 0 || id >= windows_opened || window_handles[static_cast<std::size_t>(id)] == nullptr)
-    return false;
-  current_window = id;
-  return true;
-}
-
-extern "C" int get_window_width(void) {
-  return lookup_window(nullptr)->width;
-}
-
-extern "C" int get_window_height(void) {
-  return lookup_window(nullptr)->height;
-}
 
 extern "C" void set_drawing_page(int page) {
   WindowRecord* record = lookup_window(nullptr);
