@@ -96,10 +96,9 @@ int home = -1;  // the long-lived window's id
 
 // The long-lived window as a new window is, current, and the only one open.
 void reset_home(bool back_buffered) {
-  for (int id = 0; id < vesk::windows_opened; ++id)
-    if (id != home && vesk::window_handles[static_cast<std::size_t>(id)] != nullptr)
-      close_graph_window(id);
-  if (home < 0 || vesk::window_handles[static_cast<std::size_t>(home)] == nullptr)
+  for (int id = 0; id < vesk::window_count(); ++id)
+    if (id != home && vesk::window_handle(id) != nullptr) close_graph_window(id);
+  if (home < 0 || vesk::window_handle(home) == nullptr)
     home = open_graph_window(kWidth, kHeight, "f", 0, 0, false, false);
   if (home < 0 || !select_window(home)) std::abort();
   vesk::WindowRecord& record = *vesk::lookup_window(nullptr);
@@ -141,9 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reset_home((flags & 1) != 0);
   int window_changes = (flags & 6) == 6 ? 4 : 0;
   while (!in.empty()) {
-    Window* window = vesk::current_window >= 0
-                         ? vesk::window_handles[static_cast<std::size_t>(vesk::current_window)]
-                         : nullptr;
+    Window* window = vesk::window_handle(get_current_window());
     switch (in.byte() % 12) {
       case 0:
       case 1:

@@ -18,7 +18,7 @@ namespace {
 
 // Waits until the current window's screen holds everything drawn so far.
 void make_visible() {
-  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  desktop::Window* window = window_handle(get_current_window());
   if (!window->wait_until_painted(std::chrono::seconds(30))) std::abort();
 }
 
@@ -176,7 +176,7 @@ void BM_full_bar_paced(benchmark::State& state) {
 // Nobody asks for the paint here (as make_visible would): the window thread paints on its own.
 void BM_latency(benchmark::State& state) {
   main_window();
-  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  desktop::Window* window = window_handle(get_current_window());
   const std::vector<Segment>& segments = workload().lines_10;
   std::size_t i = 0;
   make_visible();
@@ -194,7 +194,7 @@ void BM_latency(benchmark::State& state) {
 // Paints per second while a program draws without pause: the updates a user sees.
 void BM_stream(benchmark::State& state) {
   main_window();
-  desktop::Window* window = window_handles[static_cast<std::size_t>(current_window)];
+  desktop::Window* window = window_handle(get_current_window());
   const std::vector<Segment>& segments = workload().lines_10;
   make_visible();
   for (auto _ : state) {

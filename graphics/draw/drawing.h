@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "graphics/window/page_lock.h"
@@ -16,8 +17,9 @@
 namespace vesk {
 
 // The 16-colour palette of the process, 0x00BBGGRR; written by every reset of a window's
-// drawing state, zero before the first one.
-extern std::array<std::int32_t, 16> palette;
+// drawing state, zero before the first one. Atomic entries: any thread may reset a window while
+// others draw.
+extern std::array<std::atomic<std::int32_t>, 16> palette;
 
 // 0 to 15 through the palette; any other value keeps its low 24 bits as 0x00BBGGRR.
 std::int32_t palette_rgb(Color color);
@@ -38,14 +40,17 @@ void with_fill_brush(const WindowRecord& record, raster::Page& page, Draw draw) 
   if (pattern) page.set_text_color(page_color(record.draw_color));
 }
 
-// Rebuilds the pens of the current window's four pages from its colour, dash style and width.
+// Rebuilds the pens of the window's four pages from its colour, dash style and width, under the
+// lock the caller holds; without one, of the current window, under a lock of its own.
+void apply_pen(const PageLock& lock);
 void apply_pen();
 // Fills `out` from the current window's dash_bits and returns it.
 raster::DashArray& dashes_from_bits(raster::DashArray& out);
 // The dash array of a 16-bit pattern, bit 0 first: each set bit stands for one drawn pixel.
 raster::DashArray dash_array_for_bits(std::int32_t bits);
 
-// Sets the text alignment of the record's justification and direction on its four pages.
+// Sets the text alignment of the record's justification and direction on its four pages; the
+// caller holds the page lock.
 void apply_text_align(WindowRecord& record);
 // The page alignment flags of each justification value: left, centre, right; and (in this
 // order) bottom, baseline, top.

@@ -10,8 +10,9 @@ extern "C" void set_line_style(int style, int bits, int width) {
   if (style < 0 || style > 4)
     return refuse(*record, "set_line_style: style %d is not 0 to 4", style);
   if (width < 1) return refuse(*record, "set_line_style: width %d is below 1", width);
+  const PageLock lock(*record);
   record->dash_style = style;
   record->dash_bits = bits;
   record->pen_width = width;
-  apply_pen();
+  apply_pen(lock);
 }

@@ -34,11 +34,13 @@ extern "C" void set_shown_page(int page) {
 }
 
 extern "C" int get_drawing_page(void) {
-  return lookup_window(nullptr)->drawing_page;
+  const PageLock lock(*lookup_window(nullptr));
+  return lock.record().drawing_page;
 }
 
 extern "C" int get_shown_page(void) {
-  return lookup_window(nullptr)->shown_page;
+  const PageLock lock(*lookup_window(nullptr));
+  return lock.record().shown_page;
 }
 
 extern "C" bool close_requested(void) {

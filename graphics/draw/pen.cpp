@@ -54,27 +54,32 @@ raster::DashArray& dashes_from_bits(raster::DashArray& out) {
   return out;
 }
 
-void apply_pen() {
-  WindowRecord* record = lookup_window(nullptr);
+void apply_pen(const PageLock& lock) {
+  const WindowRecord& record = lock.record();
   raster::Pen pen;
-  pen.color = page_color(record->draw_color);
-  pen.width = record->pen_width;
-  if (record->dash_style >= 0 && record->dash_style <= 3) {
-    pen.dashes = kStyleDashes[static_cast<std::size_t>(record->dash_style)];
-  } else if (record->dash_style == 4) {
-    dashes_from_bits(pen.dashes);
+  pen.color = page_color(record.draw_color);
+  pen.width = record.pen_width;
+  if (record.dash_style >= 0 && record.dash_style <= 3) {
+    pen.dashes = kStyleDashes[static_cast<std::size_t>(record.dash_style)];
+  } else if (record.dash_style == 4) {
+    pen.dashes = dash_array_for_bits(record.dash_bits);
   }
   // Any other style, which nothing stores, draws solid.
-  change_all_pages(*record, [&](raster::Page& page) { page.select_pen(pen); });
+  change_all_pages(lock, [&](raster::Page& page) { page.select_pen(pen); });
+}
+
+void apply_pen() {
+  const PageLock lock(*lookup_window(nullptr));
+  apply_pen(lock);
 }
 
 }  // namespace vesk
 
 extern "C" void set_draw_color(Color color) {
   using namespace vesk;
-  WindowRecord* record = lookup_window(nullptr);
-  record->draw_color = color;
+  const PageLock lock(*lookup_window(nullptr));
+  lock.record().draw_color = color;
   const auto rgb = page_color(color);
-  change_all_pages(*record, [&](raster::Page& page) { page.set_text_color(rgb); });
-  apply_pen();
+  change_all_pages(lock, [&](raster::Page& page) { page.set_text_color(rgb); });
+  apply_pen(lock);
 }

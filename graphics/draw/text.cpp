@@ -46,11 +46,11 @@ extern "C" void set_text_align(int horizontal, int vertical) {
     return refuse(*record, "set_text_align: horizontal %d is not 0 to 2", horizontal);
   if (vertical < 0 || vertical > 2)
     return refuse(*record, "set_text_align: vertical %d is not 0 to 2", vertical);
+  const PageLock lock(*record);
   record->justify_x = horizontal;
   record->justify_y = vertical;
-  const PageLock lock(*record);
   record->text_align_stale = 0;
-  apply_text_align(*record);
+  if (lock.has_pages()) apply_text_align(*record);
 }
 
 extern "C" int text_width(const char* text) {
@@ -79,7 +79,7 @@ extern "C" void draw_text_at(int x, int y, const char* text) {
   using namespace vesk;
   WindowRecord& record = *lookup_window(nullptr);
   PageLock lock(record);
-  if (record.text_align_stale != 0) {
+  if (record.text_align_stale != 0 && lock.has_pages()) {
     record.text_align_stale = 0;
     apply_text_align(record);
   }

@@ -7,10 +7,15 @@
 
 namespace vesk {
 
-Capture capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1, int x2,
-                     int y2) {
-  WindowRecord& record = *lookup_window(window);
-  Capture capture{&record, PageLock(record), {}, 0, 0};
+std::optional<Capture> capture_area(desktop::Window* window, bool use_drawing_page, int x1, int y1,
+                                    int x2, int y2) {
+  RecordRef held =
+      window != nullptr ? hold_record(window) : lookup_window(nullptr)->shared_from_this();
+  if (held == nullptr) return std::nullopt;
+  WindowRecord& record = *held;
+  PageLock lock(record);
+  if (!lock.has_pages()) return std::nullopt;
+  Capture capture{std::move(held), std::move(lock), {}, 0, 0};
 
   const auto& source = *record.page_dc[static_cast<std::size_t>(
       use_drawing_page ? record.drawing_page : record.shown_page)];

@@ -50,10 +50,11 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
   printing::PageContent page;
   {
     // The page mutex is held over the copy only: a slow printer never blocks the drawing.
-    Capture capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
+    std::optional<Capture> capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
+    if (!capture) return {false, false, kClosedWindowText};
     page.title =
-        title_text != nullptr ? raster::to_utf8(title_text, encoding) : capture.record->title;
-    page.picture = std::move(capture.bitmap);
+        title_text != nullptr ? raster::to_utf8(title_text, encoding) : capture->record->title;
+    page.picture = std::move(capture->bitmap);
   }
   const auto layout =
       layout_print(dpi_x, dpi_y, width_inches, left_inches, top_inches, page.picture.width(),

@@ -16,8 +16,12 @@ namespace {
 
 bool save_named(const std::string& file_name, int x1, int y1, int x2, int y2, bool use_drawing_page,
                 desktop::Window* window) {
-  const Capture capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
-  return write_dib_file(bitmap_to_dib(capture.bitmap), file_name);
+  const std::optional<Capture> capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
+  if (!capture) {
+    desktop::set_last_error_text(kClosedWindowText);
+    return false;
+  }
+  return write_dib_file(bitmap_to_dib(capture->bitmap), file_name);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void paint_window(desktop::Window* window) {
     desktop::default_window_procedure(window, desktop::WM_PAINT, 0, 0);
     return;
   }
-  PageLock lock(*record, PageLock::no_limit);
+  PageLock lock(*record);
   finish_paint(lock, window->begin_paint());
 }
 

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "graphics/draw/drawing.h"
-#include "graphics/window/errors.h"
 #include "graphics/draw/text_encoding.h"
+#include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
 #include "graphics/window/window_procedure.h"
@@ -23,10 +23,6 @@ namespace {
 
 bool class_registered = false;
 void* instance_handle = nullptr;
-
-void release_record(WindowRecord* record) {
-  delete record;
-}
 
 bool make_pages(WindowRecord& record) {
   try {
@@ -78,7 +74,9 @@ bool register_graph_class() {
   return true;
 }
 
-std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<threads::AutoResetEvent> ready) {
+std::uint32_t window_thread(RecordRef record, std::shared_ptr<threads::AutoResetEvent> ready) {
+  // A click handler draws into its own window unless it selects another.
+  choose_window(record);
   if (!window_size_fits(record->width, record->height)) {
     desktop::set_last_error_text(std::strerror(ENOMEM));
     error_box(nullptr);
@@ -112,7 +110,7 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<threads::AutoR
   window->append_menu_separator();
 
   record->window_handle = window;
-  window->set_user_data(record);
+  window->set_user_data(record.get());
 
   record->shown_page = 0;
   record->drawing_page = 0;
@@ -144,9 +142,10 @@ std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<threads::AutoR
   while (desktop::get_message(message)) desktop::dispatch_message(message);
   const auto code = static_cast<std::uint32_t>(message.wparam);
 
-  // The window goes with its thread; its messages are dropped from here on.
+  // The window goes with its thread; its messages are dropped from here on. The thread's hold on
+  // the record goes last: any other thread still inside a call keeps its own.
   desktop::destroy_window(window);
-  release_record(record);
+  detach_record(window);
   return code;
 }
 
@@ -159,11 +158,16 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   if (width < 1 || height < 1) return refuse_window(width, height, "a side is below 1 pixel");
   if (!library_entry(nullptr)) return refuse_window(width, height, desktop::last_error_text());
 
-  auto* record = new (std::nothrow) WindowRecord;
-  if (record == nullptr) return refuse_window(width, height, std::strerror(ENOMEM));
-  record->key_event = std::make_unique<threads::AutoResetEvent>();
-  // Shared with the window thread, which may still be inside set() when this thread wakes.
-  record->ready_event = std::make_shared<threads::AutoResetEvent>();
+  RecordRef record;
+  try {
+    record = std::make_shared<WindowRecord>();
+    record->key_event = std::make_unique<threads::AutoResetEvent>();
+    // Shared with the window thread, which may still be inside set() when this thread wakes.
+    record->ready_event = std::make_shared<threads::AutoResetEvent>();
+    record->page_mutex = std::make_unique<threads::BiasedMutex>();
+  } catch (const std::bad_alloc&) {
+    return refuse_window(width, height, std::strerror(ENOMEM));
+  }
   record->width = width;
   record->height = height;
   record->left = left;
@@ -172,32 +176,23 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   record->close_exits = close_exits;
   // Read once, in the encoding of this call: the window shows it and prints it as it was then.
   record->title = title != nullptr ? raster::to_utf8(title, text_encoding()) : "";
-  record->page_mutex = std::make_unique<threads::BiasedMutex>();
   record->page_mutex->favour_calling_thread();
 
-  if (!threads::start_thread(
-          [record, ready = record->ready_event] { window_thread(record, ready); },
-          &record->thread_id)) {
+  const std::shared_ptr<threads::AutoResetEvent> ready = record->ready_event;
+  if (!threads::start_thread([record, ready] { window_thread(record, ready); },
+                             &record->thread_id)) {
     error_box(nullptr);
-    release_record(record);
     return refuse_window(width, height, desktop::last_error_text());
   }
   // The thread sets ready_event both when the window is ready and when it gave up; only in the
   // first case has it stored the window's handle.
-  record->ready_event->wait();
-  if (record->window_handle == nullptr) {
-    const std::string failure = std::move(record->open_failure);
-    release_record(record);
-    return refuse_window(width, height, failure);
-  }
+  ready->wait();
+  if (record->window_handle == nullptr) return refuse_window(width, height, record->open_failure);
 
-  const int id = windows_opened;
-  ++windows_opened;
-  window_handles.push_back(record->window_handle);
-  current_window = id;
-
-  // The window is cleared by exactly these calls; the black diagonal is covered by the bar at
-  // once and is kept on purpose, not a stray line.
+  // The window is cleared by exactly these calls, as this thread's current window before any
+  // other thread can see it; the black diagonal is covered by the bar at once and is kept on
+  // purpose, not a stray line.
+  choose_window(record);
   reset_drawing_state();
   set_draw_color(0);
   draw_line(0, 0, width - 1, height - 1);
@@ -205,5 +200,5 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
   fill_bar(0, 0, width - 1, height - 1);
   set_draw_color(15);
   select_fill(1, 15);
-  return id;
+  return add_window(std::move(record));
 }

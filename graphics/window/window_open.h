@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/window/window_list.h"
 #include "graphics/window/window_record.h"
 
 namespace vesk {
@@ -20,8 +21,9 @@ inline constexpr std::int64_t kWindowMemoryBudget = std::int64_t{4} << 30;
 bool window_size_fits(std::int64_t width, std::int64_t height);
 
 // The thread that owns one window: creates it, makes its pages, runs its message loop until the
-// teardown, then frees the record. `ready` is the record's ready_event, held by the thread too.
-std::uint32_t window_thread(WindowRecord* record, std::shared_ptr<threads::AutoResetEvent> ready);
+// teardown, then lets go of the record. `ready` is the record's ready_event, held by the thread
+// too. The window is the thread's current window from the start.
+std::uint32_t window_thread(RecordRef record, std::shared_ptr<threads::AutoResetEvent> ready);
 
 // The system menu's command ids: save, and print 2, 4.5 and 7 inches wide.
 inline constexpr unsigned kSaveCommand = 4;

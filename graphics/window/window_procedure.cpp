@@ -114,6 +114,8 @@ void teardown_window(Window* window) {
   WindowRecord* record = lookup_window(window);
   {
     const PageLock lock(*record);
+    // Under the lock: a call that waited for it sees the pages gone and draws nowhere.
+    record->closed.store(true, std::memory_order_relaxed);
     for (std::size_t i = 0; i < record->page_dc.size(); ++i) {
       auto& page = record->page_dc[i];
       if (!page) continue;
@@ -139,19 +141,17 @@ extern "C" void close_graph_window(int id) {
   // from under the program thread: nothing is closed then.
   if (process_ending_from_close_box()) return;
   if (id == -1) {
-    if (current_window < 0) return;
-    id = current_window;
+    id = current_window_id();
+    if (id < 0) return;
   }
   if (id == -2) {
-    for (int i = 0; i < windows_opened; ++i) close_graph_window(i);
+    for (int i = 0, count = window_count(); i < count; ++i) close_graph_window(i);
     return;
   }
-  if (id < 0 || id >= windows_opened) return;
-  Window*& slot = window_handles[static_cast<std::size_t>(id)];
-  if (slot == nullptr) return;
+  // Out of the list first: whoever takes it closes it, once.
+  const RecordRef record = take_window(id);
+  if (record == nullptr) return;
   // A window's thread that waits for a dialog handles the teardown in its modal loop, then
   // dismisses the dialog and leaves the window alone.
-  send_message(slot, WM_DESTROY, 0, 0);
-  slot = nullptr;
-  if (current_window == id) current_window = kNoCurrentWindow;
+  send_message(record->window_handle, WM_DESTROY, 0, 0);
 }

@@ -12,10 +12,10 @@
 #include "graphics/input/event_queue.h"
 #include "graphics/input/event_translation.h"
 #include "graphics/input/input_lock.h"
-#include "platform/threads/biased_mutex.h"
-#include "platform/threads/sync.h"
 #include "platform/desktop/window.h"
 #include "platform/raster/page.h"
+#include "platform/threads/biased_mutex.h"
+#include "platform/threads/sync.h"
 #include "vesk/graphics.h"
 
 namespace vesk {
@@ -35,7 +35,13 @@ using ClickCallback = void (*)(int x, int y);
 // library is written against; see open_graph_window and reset_drawing_state for their values.
 // Some are part of the record by definition although nothing reads them back (marked below):
 // they are set as defined and kept, not dead fields to remove.
-struct WindowRecord {
+//
+// Shared: the window list's slot, the window's thread and every thread whose current window it
+// is hold it, so it is freed only when no call holds it (docs/threads.md). The drawing state
+// (colours, pen, fill, alignment, viewport, pages) is written and read under page_mutex, so
+// threads drawing into one window never race on it; width, height, title, back_buffered and
+// close_exits are fixed before the record is shared.
+struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t left = 0;
@@ -107,6 +113,11 @@ struct WindowRecord {
   // Why the window thread could not make the window, for the opener's get_error_text; written
   // before ready_event is set.
   std::string open_failure;
+  // The window's id in the window list; set when the list takes the record, never changed.
+  std::atomic<std::int32_t> id{-3};
+  // Set by the teardown under page_mutex, when the pages go: a call that finds it set acts as
+  // for no current window, and one that was already on its way draws nowhere.
+  std::atomic<bool> closed{false};
 };
 
 }  // namespace vesk

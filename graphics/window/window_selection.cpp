@@ -5,16 +5,14 @@
 using namespace vesk;
 
 extern "C" int get_current_window(void) {
-  return current_window;
+  return current_window_id();
 }
 
 extern "C" bool select_window(int id) {
-  if (id < 0 || id >= windows_opened || window_handles[static_cast<std::size_t>(id)] == nullptr)
-    return false;
-  current_window = id;
-  return true;
+  return select_window_id(id);
 }
 
+// Fixed when the window opens: no lock needed.
 extern "C" int get_window_width(void) {
   return lookup_window(nullptr)->width;
 }

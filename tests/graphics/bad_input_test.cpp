@@ -137,14 +137,15 @@ TEST_F(BadInputTest, SaveRefusesNamesItCannotWriteAndClampsAnyArea) {
 }
 
 TEST_F(BadInputTest, CloseIgnoresIdsThatNameNoOpenWindow) {
-  const int id = current_window;
+  const int id = get_current_window();
   const int closed = open_graph_window(10, 10, "closed", 0, 0, false, false);
   close_graph_window(closed);
-  for (int bad : {INT_MIN, -3, -4, closed, windows_opened, windows_opened + 1, INT_MAX})
+  for (int bad : {INT_MIN, -3, -4, closed, window_count(), window_count() + 1, INT_MAX})
     close_graph_window(bad);
   close_graph_window(closed);
-  EXPECT_NE(window_handles[static_cast<std::size_t>(id)], nullptr);
-  EXPECT_EQ(current_window, kNoCurrentWindow) << "closing the current window left none current";
+  EXPECT_NE(window_handle(id), nullptr);
+  EXPECT_EQ(get_current_window(), kNoCurrentWindow)
+      << "closing the current window left none current";
 }
 
 TEST_F(BadInputTest, ShapesTakeAnyCoordinatesAndRefuseNegativeSizes) {
@@ -247,7 +248,7 @@ TEST_F(BadInputTest, WindowSelectionRefusesIdsThatNameNoOpenWindow) {
   const int closed = open_graph_window(10, 10, "closed", 0, 0, false, false);
   close_graph_window(closed);
   ASSERT_TRUE(select_window(id));
-  for (int bad : {INT_MIN, -3, -2, -1, closed, windows_opened, INT_MAX})
+  for (int bad : {INT_MIN, -3, -2, -1, closed, window_count(), INT_MAX})
     EXPECT_FALSE(select_window(bad)) << bad;
   EXPECT_EQ(get_current_window(), id);
   expect_window_works();

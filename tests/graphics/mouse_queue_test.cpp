@@ -41,8 +41,8 @@ std::vector<HandlerCall> calls;
 int handler_kind = 0;
 
 void recording_handler(int x, int y) {
-  WindowRecord& record = *static_cast<WindowRecord*>(
-      window_handles[static_cast<std::size_t>(current_window)]->user_data());
+  WindowRecord& record =
+      *static_cast<WindowRecord*>(window_handle(get_current_window())->user_data());
   // The window thread itself writes these, so it may read them without the lock.
   calls.push_back({x,
                    y,

@@ -13,24 +13,24 @@ namespace {
 class WindowListTest : public LibraryTest {};
 
 TEST_F(WindowListTest, IdsAreHandedOutInOrderAndNeverReused) {
-  const int first_id = windows_opened;
+  const int first_id = window_count();
   EXPECT_EQ(open_graph_window(40, 30, "one", 0, 0, false, false), first_id);
   close_graph_window(-1);
-  EXPECT_EQ(current_window, kNoCurrentWindow);
+  EXPECT_EQ(get_current_window(), kNoCurrentWindow);
   EXPECT_EQ(open_graph_window(40, 30, "two", 0, 0, false, false), first_id + 1);
-  EXPECT_EQ(windows_opened, first_id + 2);
-  EXPECT_EQ(window_handles[static_cast<std::size_t>(first_id)], nullptr);
-  EXPECT_NE(window_handles[static_cast<std::size_t>(first_id + 1)], nullptr);
-  EXPECT_EQ(current_window, first_id + 1);
+  EXPECT_EQ(window_count(), first_id + 2);
+  EXPECT_EQ(window_handle(first_id), nullptr);
+  EXPECT_NE(window_handle(first_id + 1), nullptr);
+  EXPECT_EQ(get_current_window(), first_id + 1);
 }
 
 TEST_F(WindowListTest, CloseWithIdsThatNameNoWindowDoesNothing) {
   close_graph_window(-1);  // no current window
   const int id = open_graph_window(40, 30, "kept", 0, 0, false, false);
-  for (int bad : {windows_opened, -5, -3, 1 << 30}) {
+  for (int bad : {window_count(), -5, -3, 1 << 30}) {
     close_graph_window(bad);
-    EXPECT_EQ(current_window, id) << bad;
-    EXPECT_NE(window_handles[static_cast<std::size_t>(id)], nullptr) << bad;
+    EXPECT_EQ(get_current_window(), id) << bad;
+    EXPECT_NE(window_handle(id), nullptr) << bad;
   }
 }
 
@@ -39,24 +39,24 @@ TEST_F(WindowListTest, CloseAllClosesEveryOpenWindowAndLeavesNoCurrentWindow) {
   const int b = open_graph_window(20, 20, "b", 0, 0, false, false);
   const int c = open_graph_window(20, 20, "c", 0, 0, false, false);
   close_graph_window(b);
-  EXPECT_EQ(current_window, c);
+  EXPECT_EQ(get_current_window(), c);
   close_graph_window(-2);
-  for (int id : {a, b, c}) EXPECT_EQ(window_handles[static_cast<std::size_t>(id)], nullptr);
-  EXPECT_EQ(current_window, kNoCurrentWindow);
+  for (int id : {a, b, c}) EXPECT_EQ(window_handle(id), nullptr);
+  EXPECT_EQ(get_current_window(), kNoCurrentWindow);
 }
 
 TEST_F(WindowListTest, ClosingAnotherWindowKeepsTheCurrentOneDrawing) {
   const int a = open_graph_window(20, 20, "a", 0, 0, false, false);
   const int b = open_graph_window(20, 20, "b", 0, 0, false, false);
   close_graph_window(a);
-  EXPECT_EQ(current_window, b);
+  EXPECT_EQ(get_current_window(), b);
   draw_line(0, 0, 5, 0);
   EXPECT_EQ(page(0).bitmap().at(5, 0), 0xFFFFFFu);
 }
 
 TEST_F(WindowListTest, LookupWithAHandleFindsThatWindowWhileAnotherIsCurrent) {
   const int a = open_graph_window(20, 20, "a", 0, 0, false, false);
-  desktop::Window* handle_a = window_handles[static_cast<std::size_t>(a)];
+  desktop::Window* handle_a = window_handle(a);
   WindowRecord* record_a = lookup_window(handle_a);
   open_graph_window(30, 30, "b", 0, 0, false, false);
   EXPECT_EQ(lookup_window(handle_a), record_a);
@@ -81,11 +81,11 @@ TEST_F(WindowListTest, NewWindowHasItsMenuAndIsShown) {
 }
 
 TEST_F(WindowListTest, SizesBelowOnePixelAreRefused) {
-  const int before = windows_opened;
+  const int before = window_count();
   for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-1, 10}, {10, -5}}) {
     EXPECT_EQ(open_graph_window(w, h, "bad", 0, 0, false, false), -1);
   }
-  EXPECT_EQ(windows_opened, before);
+  EXPECT_EQ(window_count(), before);
 }
 
 TEST_F(WindowListTest, NewWindowIsClearedAndDrawsInWhite) {
@@ -194,8 +194,8 @@ TEST_F(WindowListDeathTest, AFreshProcessHandsOutZeroThenOne) {
         const int first = open_graph_window(20, 20, "first", 0, 0, false, false);
         close_graph_window(first);
         const int second = open_graph_window(20, 20, "second", 0, 0, false, false);
-        const bool as_expected = first == 0 && second == 1 && windows_opened == 2 &&
-                                 window_handles[0] == nullptr && current_window == 1;
+        const bool as_expected = first == 0 && second == 1 && window_count() == 2 &&
+                                 window_handle(0) == nullptr && get_current_window() == 1;
         std::exit(as_expected ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

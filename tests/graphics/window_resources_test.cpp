@@ -74,7 +74,7 @@ TEST_F(WindowResourcesTest, SizesBeyondTheLimitsAreRefusedWithTheErrorText) {
                         {INT_MAX, 1, false}};
   for (const Case& c : cases) {
     const std::size_t boxes = desktop::headless_backend()->message_box_texts().size();
-    const int opened_before = windows_opened;
+    const int opened_before = window_count();
     const int id = open_graph_window(c.width, c.height, "big", 0, 0, false, false);
     const auto texts = desktop::headless_backend()->message_box_texts();
     if (c.opens) {
@@ -82,7 +82,7 @@ TEST_F(WindowResourcesTest, SizesBeyondTheLimitsAreRefusedWithTheErrorText) {
       close_graph_window(id);
     } else {
       EXPECT_EQ(id, -1) << c.width << " x " << c.height;
-      EXPECT_EQ(windows_opened, opened_before);
+      EXPECT_EQ(window_count(), opened_before);
       ASSERT_EQ(texts.size(), boxes + 1) << c.width << " x " << c.height;
       EXPECT_EQ(texts.back(), "Cannot allocate memory");
     }
@@ -108,7 +108,6 @@ TEST_F(WindowResourcesTest, AClosedWindowKeepsNeitherItsTitleNorMoreThanASmallSh
   // Warm-up: the threads' malloc arenas and the list's storage are made once.
   for (int i = 0; i < 20; ++i)
     close_graph_window(open_graph_window(16, 16, "w", 0, 0, false, false));
-  window_handles.reserve(window_handles.size() + 400);
   const std::size_t threads = kThreadsWithoutWindows;
   ASSERT_TRUE(threads_back_to(threads));
   const std::int64_t before = heap_in_use();
@@ -162,8 +161,7 @@ TEST_F(WindowResourcesTest, FiftyWindowsOpenAtOnceDrawAndClose) {
   // are reached through their handles.
   for (int round = 0; round < 20; ++round) {
     for (int i = 0; i < 50; ++i) {
-      desktop::Window* w =
-          window_handles[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])];
+      desktop::Window* w = window_handle(ids[static_cast<std::size_t>(i)]);
       {
         const PageLock lock(*lookup_window(w));
         lock.drawing_page().bitmap().set(round, i, 0xFFFFFF);

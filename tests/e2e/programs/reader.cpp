@@ -41,7 +41,7 @@ void say(const std::string& line) {
 template <int Kind>
 void print_handled(int x, int y) {
   // A handler must not call the library; it reads the record the window thread itself writes.
-  const auto& record = *static_cast<vesk::WindowRecord*>(vesk::window_handles[0]->user_data());
+  const auto& record = *vesk::window_record(0);
   const vesk::ClickPoint newest = record.click_queue[Kind].back();
   say("handled " + std::to_string(Kind) + " " + std::to_string(x) + " " + std::to_string(y) +
       " queued " + std::to_string(newest.x) + " " + std::to_string(newest.y) + " mouse " +

@@ -31,8 +31,7 @@ void answer(const std::string& line) {
 }
 
 vesk::desktop::Window* window_of(int id) {
-  if (id < 0 || id >= vesk::windows_opened) return nullptr;
-  return vesk::window_handles[static_cast<std::size_t>(id)];
+  return vesk::window_handle(id);
 }
 
 std::string rest_of(std::istringstream& in) {

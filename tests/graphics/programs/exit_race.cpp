@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const int id = open_graph_window(200, 100, "closes", 0, 0, false, true);
     open_graph_window(200, 100, "other", 0, 0, false, false);
     std::atexit(close_all_at_exit);
-    vesk::desktop::Window* closing = vesk::window_handles[static_cast<std::size_t>(id)];
+    vesk::desktop::Window* closing = vesk::window_handle(id);
     // The close box is pressed at some moment while the program draws.
     std::thread presser([closing] {
       usleep(static_cast<useconds_t>(std::rand() % 20000));
