@@ -51,8 +51,7 @@ WindowRecord* follow_process_window() {
   // The old reference goes outside the lock: it may be the last, and free a record.
   hold_for_this_thread(std::move(current));
   this_thread_window.seen = seen;
-  WindowRecord* record = this_thread_window.record;
-  return record != nullptr && !record->closed.load(std::memory_order_relaxed) ? record : nullptr;
+  return this_thread_window.record;
 }
 
 }  // namespace detail

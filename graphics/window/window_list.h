@@ -65,7 +65,8 @@ struct ThisThreadWindow {
 // under the list's lock only when this moved.
 extern std::atomic<std::uint64_t> process_choice;
 // A following thread's slow way: reads the process's current window under the list's lock and
-// holds it for the thread.
+// holds it for the thread. What it returns was current at that moment: a call that finds it
+// closed a moment later draws nowhere, as any call whose window closes meanwhile.
 WindowRecord* follow_process_window();
 
 }  // namespace detail
@@ -77,10 +78,15 @@ WindowRecord* follow_process_window();
 // selected, or it was closed). Inline: every drawing call starts here.
 inline WindowRecord* current_record() {
   detail::ThisThreadWindow& mine = detail::this_thread_window;
-  if (!mine.chosen && mine.seen != detail::process_choice.load(std::memory_order_acquire))
-    return detail::follow_process_window();
   WindowRecord* record = mine.record;
-  return record != nullptr && !record->closed.load(std::memory_order_relaxed) ? record : nullptr;
+  if (mine.chosen)
+    return record != nullptr && !record->closed.load(std::memory_order_relaxed) ? record : nullptr;
+  // A closed record is looked up again: the process's window was taken out of the list (which
+  // moves process_choice) before it was closed, but perhaps after this thread last looked.
+  if (mine.seen == detail::process_choice.load(std::memory_order_acquire) && record != nullptr &&
+      !record->closed.load(std::memory_order_relaxed))
+    return record;
+  return detail::follow_process_window();
 }
 
 // The calling thread's current window's id, or kNoCurrentWindow.

@@ -47,7 +47,7 @@ class AnyThreadTest : public LibraryTest {};
 // window list grows and shrinks under all of them at once.
 TEST_F(AnyThreadTest, FourThreadsOpenDrawSelectAndCloseWindowsOfTheirOwn) {
   constexpr int kThreads = 4;
-  constexpr int kRounds = 60;
+  constexpr int kRounds = 250;
   std::array<std::atomic<int>, kThreads> wrong{};
   std::array<std::atomic<int>, kThreads> refused{};
   std::vector<std::thread> threads;
@@ -249,7 +249,7 @@ TEST_F(AnyThreadTest, AThreadWithoutAChoiceFollowsTheProcessWindow) {
     put_pixel(1, 1, 10);
   });
   EXPECT_EQ(seen, a);
-  EXPECT_EQ(get_pixel(1, 1), pixel_of(COLOR_RGB(0x80, 0xFF, 0x80)));
+  EXPECT_EQ(get_pixel(1, 1), 0x80FF80);  // palette entry 10
 
   const int b = open_graph_window(30, 30, "b", 0, 0, false, false);
   // Another thread selects a: the process's current window, and that thread's own.
@@ -266,7 +266,7 @@ TEST_F(AnyThreadTest, AThreadWithoutAChoiceFollowsTheProcessWindow) {
   EXPECT_EQ(seen, a);
   EXPECT_EQ(get_pixel(2, 2), 0) << "the follower drew into this thread's window";
   select_window(a);
-  EXPECT_EQ(get_pixel(2, 2), pixel_of(COLOR_RGB(0x80, 0x80, 0xFF)));
+  EXPECT_EQ(get_pixel(2, 2), 0x8080FF);  // palette entry 12
 }
 
 // Threads that each open a window never reach each other's: each keeps its own however the
@@ -290,7 +290,7 @@ TEST_F(AnyThreadTest, ThreadsWithWindowsOfTheirOwnNeverDrawIntoEachOthers) {
   put_pixel(5, 5, 14);
   drawn = true;
   other.join();
-  EXPECT_EQ(get_pixel(5, 5), pixel_of(COLOR_RGB(0, 0xFF, 0xFF)));
+  EXPECT_EQ(get_pixel(5, 5), 0x00FFFF);  // palette entry 14
   EXPECT_EQ(get_pixel(6, 6), 0);
 }
 
@@ -317,7 +317,7 @@ TEST_F(AnyThreadTest, AClickHandlerDrawsIntoItsOwnWindowByDefault) {
   EXPECT_EQ(get_pixel(3, 3), 0);
   select_window(clicked);
   EXPECT_TRUE(eventually([] { return get_pixel(3, 3) != 0; }, kPatience));
-  EXPECT_EQ(get_pixel(3, 3), pixel_of(COLOR_RGB(0xFF, 0x80, 0xFF)));
+  EXPECT_EQ(get_pixel(3, 3), 0xFF80FF);  // palette entry 13
 }
 
 using AnyThreadDeathTest = AnyThreadTest;
