@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -21,7 +22,7 @@
 namespace vesk {
 namespace {
 
-bool class_registered = false;
+std::once_flag class_registration;
 void* instance_handle = nullptr;
 
 bool make_pages(WindowRecord& record) {
@@ -61,10 +62,13 @@ bool window_size_fits(std::int64_t width, std::int64_t height) {
 }
 
 bool library_entry(void* instance) {
-  if (class_registered) return true;
-  class_registered = true;
-  instance_handle = instance;
-  return register_graph_class();
+  // Threads that open their first windows at once: one registers, the others wait for it.
+  bool registered = true;
+  std::call_once(class_registration, [&] {
+    instance_handle = instance;
+    registered = register_graph_class();
+  });
+  return registered;
 }
 
 // Windows of this library all run window_procedure; what registration needs from the window
