@@ -17,10 +17,17 @@
  * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR (see
  * Color and COLOR_RGB below).
  *
- * All calls are made from one thread, the program's (click handlers run on the window's own
- * thread; see set_click_handler). A drawing or input call with no current window reports
- * "Drawing operation was attempted when there was no current window." and ends the process with
- * a non-zero status. */
+ * Threads: every call may be made from any thread at any time, click handlers included; calls
+ * on one window from several threads are done one after the other, whole. Each thread has its
+ * own current window: the one it last opened or selected. A thread that has opened or selected
+ * none uses the process's current window, the one most recently opened or selected by any
+ * thread, so a worker thread draws into the program's window. Threads that each open their own
+ * window never draw into each other's. A click handler runs on its window's own thread, whose
+ * current window is that window until the handler selects another. A window closed by another
+ * thread is gone for every thread: a call already under way finishes harmlessly (drawing
+ * nothing), and later calls of a thread whose current window it was act as with no current
+ * window. A drawing or input call with no current window reports "Drawing operation was
+ * attempted when there was no current window." and ends the process with a non-zero status. */
 #ifndef VESK_GRAPHICS_H
 #define VESK_GRAPHICS_H
 
@@ -81,8 +88,8 @@ typedef struct VeskWindow* WindowHandle;
  * without caption that is dragged by its frame. back_buffered: draw on a page that is not
  * shown. close_exits: the window's close button ends the process with status 0 (otherwise it is
  * ignored). Returns the window id (0, 1, 2 ... in opening order), or -1 (get_error_text says
- * why). The new window is the current window, cleared to black, with drawing colour 15 and a
- * solid fill in colour 15.
+ * why). The new window is the current window (the calling thread's and the process's), cleared
+ * to black, with drawing colour 15 and a solid fill in colour 15.
  * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
  * machine's memory. A larger window is refused before anything is allocated: -1, after an error
@@ -97,8 +104,8 @@ VESK_API int open_graph_window(int width, int height, const char* title, int lef
                                bool back_buffered, bool close_exits);
 /* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all
  * windows. Returns once the window is gone; closing the current window leaves no current window
- * (other open windows stay open; select_window picks one). Unknown or already closed ids are
- * ignored without a message; ids are never reused. */
+ * (other open windows stay open; select_window picks one), for every thread whose it was.
+ * Unknown or already closed ids are ignored without a message; ids are never reused. */
 VESK_API void close_graph_window(int id);
 
 /* ---- Drawing state ---------------------------------------------------------------------------
@@ -166,9 +173,10 @@ VESK_API void draw_text_at(int x, int y, const char* text);
  * are never refused: anything outside the window (or a clipping viewport) is simply not drawn. None
  * of these calls reads or moves the current position, except where one says so. */
 
-/* The id of the current window, or -3 when there is none. */
+/* The id of the calling thread's current window, or -3 when there is none. */
 VESK_API int get_current_window(void);
-/* Makes an open window the current one; false (nothing changed) for an unknown or closed id. */
+/* Makes an open window the calling thread's current window and the process's; false (nothing
+ * changed) for an unknown or closed id. */
 VESK_API bool select_window(int id);
 /* The client size of the current window in pixels. */
 VESK_API int get_window_width(void);
@@ -410,11 +418,11 @@ VESK_API bool read_click(int kind, int* x, int* y);
 VESK_API void keep_clicks(int kind, bool keep);
 /* Calls handler(x, y) for every new position of that kind, once it is queued and stored as the
  * mouse position (and its event is in the event stream); null removes the handler. The handler
- * runs on the window's own thread while that window's messages wait: keep it short, and never
- * call the drawing operations from it. The input calls may be used there: read_key and
- * read_event never wait on that thread for input of its own window (they take what is queued,
- * or give up at once). To draw in answer to a click, poll read_click or read_event from the
- * program instead. A handler just removed may still be finishing a call it had begun. */
+ * runs on the window's own thread while that window's messages wait: keep it short (the window
+ * does not repaint meanwhile). It may call anything: its calls reach its own window unless it
+ * selects another, and its drawing shows once it returns. read_key and read_event never wait on
+ * that thread for input of its own window (they take what is queued, or give up at once). A
+ * handler just removed may still be finishing a call it had begun. */
 VESK_API void set_click_handler(int kind, void (*handler)(int x, int y));
 /* Where the last mouse event of any kind was, in client pixels; (0, 0) before the first one and
  * after reset_drawing_state. Either pointer may be null. */
