@@ -17,16 +17,51 @@ namespace detail {
 
 namespace {
 
+// Marks `sent` answered with `result`, under its owner queue's mutex. A sender without a queue
+// of its own is woken here; one with a queue is returned, to be woken (wake_sender) once that
+// mutex is let go: two queues' mutexes are never held together.
+ThreadQueue* answer(SentMessage& sent, Result result) {
+  ThreadQueue* const sender = sent.sender;
+  sent.result = result;
+  sent.done.store(true, std::memory_order_release);
+  // Still under the mutex: the sender cannot wake and leave (freeing `sent`) before this.
+  if (sender == nullptr) sent.done_cv.notify_one();
+  return sender;
+}
+
+// Under the sender's own mutex: it cannot look at `done` and then miss this.
+void wake_sender(ThreadQueue* sender) {
+  if (sender == nullptr) return;
+  std::lock_guard lock(sender->mutex);
+  sender->wake.notify_one();
+}
+
 // Answers every waiting sender whose message is for `window` (all of them when null) with 0.
-// Called with the queue's mutex held, which the senders wait with.
-void abandon_sends(ThreadQueue& queue, const Window* window) {
+// Called with the queue's mutex held; returns the senders to wake once it is let go.
+std::vector<ThreadQueue*> abandon_sends(ThreadQueue& queue, const Window* window) {
+  std::vector<ThreadQueue*> senders;
   std::erase_if(queue.sent, [&](SentMessage* sent) {
     if (window && sent->message.window != window) return false;
-    sent->result = 0;
-    sent->done = true;
-    sent->done_cv.notify_one();
+    if (ThreadQueue* sender = answer(*sent, 0)) senders.push_back(sender);
     return true;
   });
+  return senders;
+}
+
+// Called with `lock` on the queue's mutex and a message sent to it: handles the oldest such
+// message on the calling thread (the queue's owner) and answers its sender. Returns with the
+// lock held again.
+void handle_sent(ThreadQueue& queue, std::unique_lock<std::mutex>& lock) {
+  SentMessage* sent = queue.sent.front();
+  queue.sent.pop_front();
+  lock.unlock();
+  const Result result = dispatch_message(sent->message);
+  lock.lock();
+  if (ThreadQueue* sender = answer(*sent, result)) {
+    lock.unlock();
+    wake_sender(sender);
+    lock.lock();
+  }
 }
 
 }  // namespace
@@ -38,32 +73,40 @@ void end_thread(ThreadQueue& queue) {
     windows = queue.windows;
   }
   for (Window* window : windows) destroy_window(window);
-  std::lock_guard lock(queue.mutex);
-  queue.ended = true;
-  queue.posted.clear();
-  queue.quit_code.reset();
-  abandon_sends(queue, nullptr);
-  // The queue itself stays (windows of this thread keep pointing at it); its storage goes.
-  std::vector<Window*>().swap(queue.windows);
+  std::vector<ThreadQueue*> senders;
+  {
+    std::lock_guard lock(queue.mutex);
+    queue.ended = true;
+    queue.posted.clear();
+    queue.quit_code.reset();
+    senders = abandon_sends(queue, nullptr);
+    // The queue itself stays (windows of this thread keep pointing at it); its storage goes.
+    std::vector<Window*>().swap(queue.windows);
+  }
+  for (ThreadQueue* sender : senders) wake_sender(sender);
 }
 
 bool retire_window(Window& window) {
   WindowAccess::State& st = WindowAccess::state(window);
   ThreadQueue& queue = *st.owner;
-  std::lock_guard lock(queue.mutex);
+  std::vector<ThreadQueue*> senders;
   {
-    std::lock_guard window_lock(st.mutex);
-    if (!st.alive.load(std::memory_order_relaxed)) return false;
-    // Dead before the region goes: see Window::add_update.
-    st.alive.store(false, std::memory_order_seq_cst);
-    WindowAccess::update_region(window).take();
-    // A dead window object stays for good; what it no longer needs goes now.
-    std::vector<MenuEntry>().swap(st.menu);
+    std::lock_guard lock(queue.mutex);
+    {
+      std::lock_guard window_lock(st.mutex);
+      if (!st.alive.load(std::memory_order_relaxed)) return false;
+      // Dead before the region goes: see Window::add_update.
+      st.alive.store(false, std::memory_order_seq_cst);
+      WindowAccess::update_region(window).take();
+      // A dead window object stays for good; what it no longer needs goes now.
+      std::vector<MenuEntry>().swap(st.menu);
+    }
+    st.painted.notify_all();
+    std::erase_if(queue.posted, [&](const Message& message) { return message.window == &window; });
+    senders = abandon_sends(queue, &window);
+    std::erase(queue.windows, &window);
   }
-  st.painted.notify_all();
-  std::erase_if(queue.posted, [&](const Message& message) { return message.window == &window; });
-  abandon_sends(queue, &window);
-  std::erase(queue.windows, &window);
+  for (ThreadQueue* sender : senders) wake_sender(sender);
   return true;
 }
 
@@ -116,13 +159,31 @@ Result send_message(Window* window, unsigned message, WParam wparam, LParam lpar
 
   SentMessage sent;
   sent.message = {window, message, wparam, lparam};
-  std::unique_lock lock(queue.mutex);
-  if (!st.alive.load(std::memory_order_relaxed) || queue.ended) return 0;
-  queue.sent.push_back(&sent);
-  queue.wake.notify_one();
-  // The owner, a destroy_window or the end of the owner thread sets `done`.
-  sent.done_cv.wait(lock, [&] { return sent.done; });
-  return sent.result;
+  ThreadQueue* const mine = detail::current_queue_if_any();
+  sent.sender = mine;
+  {
+    std::unique_lock lock(queue.mutex);
+    if (!st.alive.load(std::memory_order_relaxed) || queue.ended) return 0;
+    queue.sent.push_back(&sent);
+    queue.wake.notify_one();
+    // The owner, a destroy_window or the end of the owner thread sets `done`.
+    if (mine == nullptr) {
+      sent.done_cv.wait(lock, [&] { return sent.done.load(std::memory_order_acquire); });
+      return sent.result;
+    }
+  }
+  // A thread with a queue of its own (a window's thread: a click handler closing another window)
+  // answers what is sent to it while it waits, so two such threads sending to each other at once
+  // never wait for each other for good.
+  std::unique_lock lock(mine->mutex);
+  for (;;) {
+    if (sent.done.load(std::memory_order_acquire)) return sent.result;
+    if (!mine->sent.empty()) {
+      detail::handle_sent(*mine, lock);
+      continue;
+    }
+    mine->wake.wait(lock);
+  }
 }
 
 bool get_message(Message& message) {
@@ -130,15 +191,7 @@ bool get_message(Message& message) {
   std::unique_lock lock(queue.mutex);
   for (;;) {
     if (!queue.sent.empty()) {
-      SentMessage* sent = queue.sent.front();
-      queue.sent.pop_front();
-      lock.unlock();
-      const Result result = dispatch_message(sent->message);
-      lock.lock();
-      sent->result = result;
-      sent->done = true;
-      // Still under the mutex: the sender cannot wake and leave (freeing `sent`) before this.
-      sent->done_cv.notify_one();
+      detail::handle_sent(queue, lock);
       continue;
     }
     if (!queue.posted.empty()) {

@@ -13,13 +13,18 @@
 
 namespace vesk::desktop::detail {
 
+struct ThreadQueue;
+
 // A message that a thread is waiting on. It lives on the sender's stack, which stays put until
 // `done` is set under the owner queue's mutex.
 struct SentMessage {
   Message message;
   Result result = 0;
-  bool done = false;
-  std::condition_variable done_cv;  // waited on with the owner queue's mutex
+  std::atomic<bool> done{false};
+  // A sender without a queue of its own waits here, with the owner queue's mutex.
+  std::condition_variable done_cv;
+  // A sender with a queue of its own waits on that queue, answering what is sent to it meanwhile.
+  ThreadQueue* sender = nullptr;
 };
 
 struct ThreadQueue {

@@ -320,6 +320,40 @@ TEST_F(AnyThreadTest, AClickHandlerDrawsIntoItsOwnWindowByDefault) {
   EXPECT_EQ(get_pixel(3, 3), 0xFF80FF);  // palette entry 13
 }
 
+std::array<std::atomic<int>, 2> crossing_windows{};
+std::atomic<int> crossing_arrived{0};
+std::atomic<int> crossing_done{0};
+
+// Waits (boundedly) until both handlers are inside, then closes the other window: each window's
+// thread then waits for the other's.
+template <int Other>
+void close_the_other_window(int, int) {
+  ++crossing_arrived;
+  eventually([] { return crossing_arrived >= 2; }, kPatience, 0ms);
+  close_graph_window(crossing_windows[Other]);
+  ++crossing_done;
+}
+
+// Two click handlers close each other's windows at the same moment: each window's thread waits
+// for the other to handle the close, and answers the other's close meanwhile.
+TEST_F(AnyThreadTest, ClickHandlersClosingEachOthersWindowsDoNotWaitForEachOtherForEver) {
+  crossing_arrived = 0;
+  crossing_done = 0;
+  crossing_windows[0] = open_graph_window(20, 20, "first", 0, 0, false, false);
+  set_click_handler(CLICK_LEFT_DOWN, close_the_other_window<1>);
+  desktop::Window* first = current().window_handle;
+  crossing_windows[1] = open_graph_window(20, 20, "second", 0, 0, false, false);
+  set_click_handler(CLICK_LEFT_DOWN, close_the_other_window<0>);
+  desktop::Window* second = current().window_handle;
+  for (desktop::Window* window : {first, second})
+    desktop::headless_backend()->inject(window, desktop::WM_LBUTTONDOWN, 0,
+                                        desktop::make_point_param(1, 1));
+  ASSERT_TRUE(eventually([] { return crossing_done == 2; }, kPatience))
+      << crossing_done << " of the two closes ended";
+  EXPECT_EQ(window_handle(crossing_windows[0]), nullptr);
+  EXPECT_EQ(window_handle(crossing_windows[1]), nullptr);
+}
+
 using AnyThreadDeathTest = AnyThreadTest;
 
 // After another thread closes this thread's window, this thread has no current window: its
