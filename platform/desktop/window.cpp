@@ -89,8 +89,8 @@ using Clock = std::chrono::steady_clock;
 
 // Starts a paint: hands out the update region and the screen, and moves the frame grid on.
 // Called with the window's mutex, when no paint is in progress; lets the mutex go, then takes
-// the screen's lock (after the window's own lock: a display thread's read of the screen ends
-// without waiting for anything, so nothing waits long under it).
+// the screen's lock (a display thread's read of the screen ends without waiting for anything,
+// so nothing waits long under it; lock order: docs/threads.md).
 PaintContext take_paint(std::unique_lock<std::mutex>& lock, WindowAccess::State& st,
                         raster::Bitmap& screen, UpdateRegion& region, Clock::time_point now) {
   PaintContext paint{&screen, region.take()};
@@ -162,7 +162,7 @@ bool Window::wait_until_painted(std::chrono::milliseconds timeout) const {
     st.paint_wanted = true;
     lock.unlock();
     // The owner looks at the flag under its queue's mutex, so this cannot fall between its
-    // look and its wait. (The queue's mutex comes before the window's, never inside it.)
+    // look and its wait. (Lock order: docs/threads.md.)
     {
       std::lock_guard queue_lock(st.owner->mutex);
       st.owner->wake.notify_one();
