@@ -450,20 +450,24 @@ TEST_F(EventStreamTest, AHandlerThatWaitsForInputOfItsOwnWindowReturnsAtOnce) {
 }
 
 std::promise<int>* other_window_key = nullptr;
+int other_window = -1;
 
 void read_other_window(int, int) {
+  // The handler's own window is its current window until it selects another.
+  select_window(other_window);
   other_window_key->set_value(read_key());
 }
 
 TEST_F(EventStreamTest, AHandlerWaitsForInputOfAnotherWindowAsUsual) {
-  // The handler belongs to the first window; the current window, whose key it waits for, is
+  // The handler belongs to the first window; the window it selects, whose key it waits for, is
   // the second.
   std::promise<int> key;
   other_window_key = &key;
   auto got = key.get_future();
   set_click_handler(CLICK_LEFT_DOWN, read_other_window);
   Window* first = current().window_handle;
-  ASSERT_GT(open_graph_window(32, 32, "other", 0, 0, false, false), id_);
+  other_window = open_graph_window(32, 32, "other", 0, 0, false, false);
+  ASSERT_GT(other_window, id_);
   headless_backend()->inject(first, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 3));
   EXPECT_EQ(got.wait_for(milliseconds(100)), std::future_status::timeout)
       << "the handler gave up instead of waiting for the other window's key";
