@@ -21,8 +21,6 @@ struct InputLock {
   std::condition_variable event_queued;
   // Set by the window's teardown: input that arrives afterwards is dropped.
   bool closed = false;
-  // How many read_key calls wait on this window.
-  int readers_waiting = 0;
 
   void close() {
     {

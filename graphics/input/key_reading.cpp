@@ -5,6 +5,7 @@
 #include "graphics/draw/arguments.h"
 #include "graphics/input/input_waits.h"
 #include "graphics/window/window_list.h"
+#include "platform/desktop/backend.h"
 #include "vesk/graphics.h"
 
 extern "C" bool key_waiting(void) {
@@ -30,9 +31,10 @@ extern "C" int read_key(void) {
       return -1;
     }
     if (wait == InputWait::never_comes) return -1;
-    ++input->readers_waiting;
+    desktop::Backend& backend = desktop::backend();
+    backend.input_wait(input.get(), true);
     input->key_queued.wait(lock, ready);
-    --input->readers_waiting;
+    backend.input_wait(input.get(), false);
   }
   if (input->closed) return -1;
   const std::uint8_t byte = record->key_queue.front();

@@ -70,6 +70,13 @@ class Backend {
       const SaveFileRequest& request, std::function<void(std::optional<std::string>)> answered) = 0;
   // The choice of a printer: a dialog where there is a display, else the default printer.
   virtual DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) = 0;
+
+  // A thread starts (true) or stops (false) waiting for input that `source` will signal. Only
+  // the headless backend keeps count, so that a test can inject input once a reader waits.
+  virtual void input_wait(const void* source, bool starts) {
+    (void)source;
+    (void)starts;
+  }
 };
 
 // The installed backend; on first use installs the default one, as the environment variable

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -120,9 +121,12 @@ void attach_task_source() {
   g_source_unref(source);  // the main context holds it for the life of the process
 }
 
-// What keeps GTK quiet in a console program: no accessibility bus, no dconf, no GL probe.
-// Set only where the user has not set them, and only while GTK starts: GTK reads them then,
-// and programs the user starts later must not inherit them.
+// What keeps GTK quiet in a console program: no accessibility bus, no dconf, no GL probe. GTK
+// 3 reads these only from the environment, so they are set where the user has not set them, and
+// only while GTK starts: programs the user starts later must not inherit them. setenv and
+// unsetenv are not safe beside another thread's getenv, so each happens while no other thread of
+// the library runs or reads the environment: the set before the toolkit thread exists, the unset
+// while that thread waits for it (see start_toolkit_thread).
 class QuietEnvironment {
  public:
   QuietEnvironment() {
@@ -145,7 +149,8 @@ class QuietEnvironment {
 
 // The toolkit thread's body: opens the first display of `backends` that opens, says whether
 // one did, then serves the main loop for the rest of the process.
-void run_toolkit(std::string backends, std::promise<bool> opened) {
+void run_toolkit(std::string backends, std::promise<bool> opened,
+                 std::future<void> environment_restored) {
   Toolkit& t = toolkit();
   t.thread = std::this_thread::get_id();
   // Every present wakes this thread, and the scheduler would often run it at once on the core of
@@ -170,6 +175,9 @@ void run_toolkit(std::string backends, std::promise<bool> opened) {
   g_object_unref(g_settings_backend_get_default());
   attach_task_source();
   opened.set_value(true);
+  // The main loop's first turn handles what the display sent meanwhile (settings, the theme),
+  // which reads the environment: not before the opener has put it back.
+  environment_restored.wait();
   gtk_main();
 }
 
@@ -198,21 +206,26 @@ bool start_toolkit_thread(std::string* why_not) {
     DisplayChoice choice = choose_displays_from_environment();
     t.why_not = std::move(choice.failure);
     if (choice.backends.empty()) return;
+    std::promise<void> restored;
     {
       QuietEnvironment quiet;
       std::promise<bool> opened;
       auto answer = opened.get_future();
       try {
-        std::thread(run_toolkit, std::move(choice.backends), std::move(opened)).detach();
+        std::thread(run_toolkit, std::move(choice.backends), std::move(opened),
+                    restored.get_future())
+            .detach();
       } catch (const std::system_error&) {
         t.why_not = "the toolkit's thread cannot be started";
         return;
       }
       // The first window's title needs the font configuration, which takes as long to load as
-      // GTK takes to start; fontconfig is thread-safe, so it loads here meanwhile.
+      // GTK takes to start; fontconfig is thread-safe, so it loads here meanwhile (it only
+      // reads the environment, as GTK's start does).
       FcInit();
       t.display_open = answer.get();
     }
+    restored.set_value();
     if (!t.display_open) return;
     t.why_not.clear();
     std::atexit(park_toolkit_thread);

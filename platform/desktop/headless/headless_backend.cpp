@@ -299,6 +299,19 @@ void HeadlessBackend::inject(Window* window, unsigned message, WParam wparam, LP
   post_message(window, message, wparam, lparam);
 }
 
+void HeadlessBackend::input_wait(const void* source, bool starts) {
+  std::lock_guard lock(mutex_);
+  int& count = input_waiters_[source];
+  count += starts ? 1 : -1;
+  if (count == 0) input_waiters_.erase(source);
+}
+
+int HeadlessBackend::input_waiters(const void* source) const {
+  std::lock_guard lock(mutex_);
+  const auto found = input_waiters_.find(source);
+  return found != input_waiters_.end() ? found->second : 0;
+}
+
 std::vector<std::string> HeadlessBackend::message_box_texts() const {
   std::lock_guard lock(mutex_);
   return message_boxes_;

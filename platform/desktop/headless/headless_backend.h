@@ -86,6 +86,9 @@ class HeadlessBackend final : public Backend {
   std::size_t presents(const Window& window) const;
   // Whether the window was shown and not destroyed.
   bool visible(const Window& window) const;
+  void input_wait(const void* source, bool starts) override;
+  // How many threads wait for input from `source` now.
+  int input_waiters(const void* source) const;
 
  private:
   // The dialog of one kind that a test holds open.
@@ -118,6 +121,7 @@ class HeadlessBackend final : public Backend {
   std::deque<printing::PrintAnswer> print_answers_;
   std::deque<unsigned> menu_choices_;
   std::vector<std::string> message_boxes_;
+  std::map<const void*, int> input_waiters_;
   std::vector<const Window*> visible_;
   std::size_t move_drags_ = 0;
   std::optional<MoveDrag> last_move_drag_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/window/window_list.h"
+#include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "support/eventually.h"
@@ -46,14 +47,11 @@ inline std::deque<ClickPoint> queued_clicks(WindowRecord& record, int kind) {
   return record.click_queue[static_cast<std::size_t>(kind)];
 }
 
-// Waits until `count` read_key calls wait on the record's window. False on time-out.
+// Waits until `count` read_key calls wait on the record's window (the headless backend counts
+// them). False on time-out.
 inline bool wait_for_readers(InputLock& input, int count) {
-  return eventually(
-      [&] {
-        std::lock_guard lock(input.mutex);
-        return input.readers_waiting == count;
-      },
-      kInputPatience, std::chrono::milliseconds(1));
+  return eventually([&] { return desktop::headless_backend()->input_waiters(&input) == count; },
+                    kInputPatience, std::chrono::milliseconds(1));
 }
 
 }  // namespace vesk::test
