@@ -28,11 +28,12 @@
  * nothing), and later calls of a thread whose current window it was act as with no current
  * window. A drawing or input call with no current window reports "Drawing operation was
  * attempted when there was no current window." and ends the process with a non-zero status.
- * The first window opened on a desktop sets NO_AT_BRIDGE, GSETTINGS_BACKEND and GDK_GL where the
- * program has not, for the window toolkit's start only, and removes them before it returns; the
- * library's own threads never read the environment meanwhile, but a program thread calling
- * getenv or setenv at that moment races with it (as beside any setenv): open the first window
- * before starting threads that use the environment. */
+ * The first window opened on a desktop sets three environment variables that keep the window
+ * toolkit quiet (no accessibility bus, settings in memory, no GL probe) where the program has
+ * not, for the toolkit's start only, and removes them before it returns; the library's own
+ * threads never read the environment meanwhile, but a program thread calling getenv or setenv at
+ * that moment races with it (as beside any setenv): open the first window before starting
+ * threads that use the environment. */
 #ifndef VESK_GRAPHICS_H
 #define VESK_GRAPHICS_H
 
