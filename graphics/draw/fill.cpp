@@ -18,6 +18,13 @@ constexpr Rows kPattern11{0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF};
 // The pattern set_fill_pattern makes; select_fill with it keeps the brush as it is.
 constexpr int kOwnPattern = 12;
 
+// A bar with a hatch or a pattern: out of line, so that a solid bar, the usual one, keeps its
+// registers for itself.
+[[gnu::noinline]] void fill_patterned(const WindowRecord& record, raster::Page& page,
+                                      raster::Rect box) {
+  with_fill_brush(record, page, [&](const raster::Brush& brush) { page.fill_cut(box, brush); });
+}
+
 }  // namespace
 }  // namespace vesk
 
@@ -101,9 +108,17 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
   const raster::Rect area{left, top, raster::saturate(std::int64_t{right} + 1),
                           raster::saturate(std::int64_t{bottom} + 1)};
   const raster::Rect box = page.fill_area(area);
-  if (!box.empty()) {
-    with_fill_brush(*record, page, [&](const raster::Brush& brush) { page.fill_cut(box, brush); });
+  if (box.empty()) return;
+  // Only what is written is repainted: outside it the screen already shows the page. Asked
+  // before the fill, so that a bar inside what is asked for already keeps nothing but the lock
+  // across its stores.
+  const RepaintArea repaint = RepaintArea::of_window_box(box);
+  const bool settled = repaint_settled(lock, repaint);
+  if (page.brush().kind == raster::Brush::Kind::solid) [[likely]] {
+    page.fill_cut_solid(box);
+  } else {
+    fill_patterned(*record, page, box);
   }
-  // Only what was written is repainted: outside it the screen already shows the page.
-  refresh_area(lock, RepaintArea::of_window_box(box));
+  // The box lies within the page already: nothing is left to convert or cut.
+  if (!settled) show_or_invalidate(std::move(lock), box);
 }

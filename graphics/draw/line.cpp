@@ -2,12 +2,33 @@
 #include "graphics/draw/drawing.h"
 #include "graphics/window/window_list.h"
 
+namespace vesk {
+namespace {
+
+// A line whose repaint request is not settled: draws it, then asks. Out of line, so that the
+// usual line keeps nothing but the lock across the raster's call; its area is made again here,
+// so that the caller need not store it for this way.
+[[gnu::noinline]] void line_then_request(PageLock lock, raster::Point from, raster::Point to) {
+  lock.drawing_page().line(from, to);
+  const RepaintArea repaint = RepaintArea::of_line(from, to, lock.record().pen_width);
+  request_repaint(std::move(lock), repaint);
+}
+
+}  // namespace
+}  // namespace vesk
+
 using namespace vesk;
 
 extern "C" void draw_line(int x1, int y1, int x2, int y2) {
   PageLock lock(*lookup_window(nullptr));
+  // Asked before the line is drawn: most lines fall inside what is asked for already, and then
+  // only the lock is left to let go after the raster's call.
+  const RepaintArea repaint = RepaintArea::of_line({x1, y1}, {x2, y2}, lock.record().pen_width);
+  if (!repaint_settled(lock, repaint)) [[unlikely]] {
+    line_then_request(std::move(lock), {x1, y1}, {x2, y2});
+    return;
+  }
   lock.drawing_page().line({x1, y1}, {x2, y2});
-  refresh_area(lock, RepaintArea::of_line({x1, y1}, {x2, y2}, lock.record().pen_width));
 }
 
 extern "C" void continue_line(int x, int y) {

@@ -17,6 +17,23 @@ void refresh_area(raster::Rect* area) {
   refresh_area(lock, RepaintArea::of_window_box(*area));
 }
 
+void request_repaint(PageLock lock, const RepaintArea& area) {
+  const raster::Page& page = lock.drawing_page();
+  const WindowArea a = window_area(page, area);
+  const std::int64_t width = page.bitmap().width();
+  const std::int64_t height = page.bitmap().height();
+  const auto cut = [](std::int64_t v, std::int64_t limit) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+  };
+  const raster::Rect box{cut(a.left, width), cut(a.top, height), cut(a.right, width),
+                         cut(a.bottom, height)};
+  if (box.empty()) {
+    lock.unlock();
+    return;
+  }
+  show_or_invalidate(std::move(lock), box);
+}
+
 void show_or_invalidate(PageLock lock, raster::Rect window_box) {
   desktop::Window* window = lock.record().window_handle;
   if (!window->add_update(window_box)) {

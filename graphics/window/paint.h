@@ -74,6 +74,17 @@ struct RepaintArea {
 // drawing call ends here, and the kind of its area is known where it is called.
 [[gnu::always_inline]] inline void refresh_area(PageLock& lock, const RepaintArea& area);
 
+// Whether a request for `area` would change nothing: nothing is shown of the drawing (auto
+// refresh is off, or the drawing page is not the shown one) or the update region holds its box
+// already. The region only grows while the page lock is held (a paint takes it under the lock),
+// so a drawing call may ask this before it draws; when true, all that is left after the drawing
+// is to let the lock go, and nothing of the box has to live across the drawing.
+[[gnu::always_inline]] inline bool repaint_settled(const PageLock& lock, const RepaintArea& area);
+// The rest of refresh_area, for a request that is not settled (the first after a paint, or one
+// that grows the region): converts `area` to window pixels, cuts it to the page, adds it and
+// lets the lock go. Out of line: a drawing call's usual way ends before it.
+void request_repaint(PageLock lock, const RepaintArea& area);
+
 // The request on its own: asks for a logical rectangle (null: the whole window) of the current
 // window to be repainted; a non-null `area` holds window coordinates afterwards. Takes the page
 // lock for the conversion.
@@ -92,37 +103,33 @@ void paint_window(desktop::Window* window);
 // the pages go and shows the screen.
 void finish_paint(PageLock& lock, const desktop::PaintContext& paint);
 
-inline void refresh_area(PageLock& lock, const RepaintArea& area) {
+// A request's box in window pixels, before it is cut to the page.
+struct WindowArea {
+  std::int64_t left, top, right, bottom;
+};
+inline WindowArea window_area(const raster::Page& page, const RepaintArea& area) {
+  const raster::Point origin = area.logical ? page.origin() : raster::Point{};
+  return {area.left + origin.x, area.top + origin.y, area.right + origin.x, area.bottom + origin.y};
+}
+
+inline bool repaint_settled(const PageLock& lock, const RepaintArea& area) {
   const WindowRecord& record = lock.record();
   if ((!area.forced && !record.auto_refresh) || record.shown_page != record.drawing_page) {
-    lock.unlock();
-    return;
+    return true;
   }
-  const raster::Page& page = lock.drawing_page();
-  const raster::Point origin = area.logical ? page.origin() : raster::Point{};
-  const std::int64_t left = area.left + origin.x;
-  const std::int64_t top = area.top + origin.y;
-  const std::int64_t right = area.right + origin.x;
-  const std::int64_t bottom = area.bottom + origin.y;
   // Most requests between two paints fall inside what is asked for already. That is looked at
   // before the box is cut to the page: the region lies within the page, so a box that reaches
-  // past it takes the long way below, which cuts it.
-  if (record.window_handle->update_covers(left, top, right, bottom)) {
+  // past it takes the long way, which cuts it.
+  const WindowArea a = window_area(lock.drawing_page(), area);
+  return record.window_handle->update_covers(a.left, a.top, a.right, a.bottom);
+}
+
+inline void refresh_area(PageLock& lock, const RepaintArea& area) {
+  if (repaint_settled(lock, area)) {
     lock.unlock();
     return;
   }
-  const std::int64_t width = page.bitmap().width();
-  const std::int64_t height = page.bitmap().height();
-  const auto cut = [](std::int64_t v, std::int64_t limit) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
-  };
-  const raster::Rect box{cut(left, width), cut(top, height), cut(right, width),
-                         cut(bottom, height)};
-  if (box.empty()) {
-    lock.unlock();
-    return;
-  }
-  show_or_invalidate(std::move(lock), box);
+  request_repaint(std::move(lock), area);
 }
 
 }  // namespace vesk

@@ -91,7 +91,7 @@ void fill_tiled(Bitmap& bitmap, const Rect& area, const Tile& tile) {
   }
 }
 
-void Page::fill_tiled_area(const Rect& area, const Brush& brush) {
+void Page::fill_tiled_area(Rect area, const Brush& brush) {
   const Pixel background = pixel_from_colorref(background_color_);
   if (brush.kind == Brush::Kind::hatch) {
     fill_tiled(bitmap_, area,

@@ -14,6 +14,7 @@ Pen Page::select_pen(Pen pen) {
   return std::exchange(pen_, pen);
 }
 Brush Page::select_brush(Brush brush) {
+  brush_pixel_ = pixel_from_colorref(brush.color);
   return std::exchange(brush_, brush);
 }
 Font Page::select_font(Font font) {

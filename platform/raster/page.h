@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,12 @@ class Page {
       fill_tiled_area(area, brush);
     }
   }
+  // The same with the page's own solid brush, whose pixel is worked out when it is selected,
+  // not per fill.
+  [[gnu::always_inline]] void fill_cut_solid(const Rect& area) {
+    assert(brush_.kind == Brush::Kind::solid);
+    fill_solid(bitmap_, area, brush_pixel_);
+  }
   // Draws text, read in `encoding`, at a logical point placed by the alignment flags, the
   // string's box (its advance x the font's line height) filled with the background colour. The
   // built-in font draws its cells, a character Windows-1252 lacks as the missing-glyph box; a
@@ -138,7 +145,8 @@ class Page {
   // drawing asks for it.
   Rect drawable() const { return clip_ ? bitmap_.bounds().intersected(*clip_) : bitmap_.bounds(); }
   // fill_rect with a hatch or a pattern, of `area` in bitmap pixels.
-  void fill_tiled_area(const Rect& area, const Brush& brush);
+  // By value: a caller's area then need not be stored for the way that does not come here.
+  void fill_tiled_area(Rect area, const Brush& brush);
   // The window position of the top-left corner of a text box at a logical point.
   Point64 place_box(Point logical, std::int64_t width, int height, int ascent) const;
   // `text` as bytes of the built-in font.
@@ -151,6 +159,7 @@ class Page {
   // pen_ draws one-pixel lines without gaps: worked out when the pen is selected, not per line.
   bool thin_solid_pen_ = true;
   Brush brush_ = white_brush();
+  Pixel brush_pixel_ = pixel_from_colorref(brush_.color);  // brush_'s colour as a pixel
   Font font_ = Font::system();
   ColorRef text_color_ = 0x000000;
   ColorRef background_color_ = 0xFFFFFF;
