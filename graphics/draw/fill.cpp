@@ -18,11 +18,15 @@ constexpr Rows kPattern11{0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF};
 // The pattern set_fill_pattern makes; select_fill with it keeps the brush as it is.
 constexpr int kOwnPattern = 12;
 
-// A bar with a hatch or a pattern: out of line, so that a solid bar, the usual one, keeps its
-// registers for itself.
-[[gnu::noinline]] void fill_patterned(const WindowRecord& record, raster::Page& page,
-                                      raster::Rect box) {
-  with_fill_brush(record, page, [&](const raster::Brush& brush) { page.fill_cut(box, brush); });
+// A bar that is not the usual one (a hatch or a pattern, or one whose repaint request is not
+// settled): fills, then asks. Out of line, so that the usual bar keeps nothing of its box across
+// its stores.
+[[gnu::noinline]] void fill_then_request(PageLock lock, raster::Rect box, bool settled) {
+  raster::Page& page = lock.drawing_page();
+  with_fill_brush(lock.record(), page,
+                  [&](const raster::Brush& brush) { page.fill_cut(box, brush); });
+  // The box lies within the page already: nothing is left to convert or cut.
+  if (!settled) show_or_invalidate(std::move(lock), box);
 }
 
 }  // namespace
@@ -110,15 +114,12 @@ extern "C" void fill_bar(int left, int top, int right, int bottom) {
   const raster::Rect box = page.fill_area(area);
   if (box.empty()) return;
   // Only what is written is repainted: outside it the screen already shows the page. Asked
-  // before the fill, so that a bar inside what is asked for already keeps nothing but the lock
-  // across its stores.
-  const RepaintArea repaint = RepaintArea::of_window_box(box);
-  const bool settled = repaint_settled(lock, repaint);
-  if (page.brush().kind == raster::Brush::Kind::solid) [[likely]] {
+  // before the fill, so that a solid bar inside what is asked for already, the usual one, has
+  // only the lock to let go after its stores.
+  const bool settled = repaint_settled(lock, RepaintArea::of_window_box(box));
+  if (settled && page.brush().kind == raster::Brush::Kind::solid) [[likely]] {
     page.fill_cut_solid(box);
-  } else {
-    fill_patterned(*record, page, box);
+    return;
   }
-  // The box lies within the page already: nothing is left to convert or cut.
-  if (!settled) show_or_invalidate(std::move(lock), box);
+  fill_then_request(std::move(lock), box, settled);
 }

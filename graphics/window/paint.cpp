@@ -19,7 +19,7 @@ void refresh_area(raster::Rect* area) {
 
 void request_repaint(PageLock lock, const RepaintArea& area) {
   const raster::Page& page = lock.drawing_page();
-  const WindowArea a = window_area(page, area);
+  const WindowArea a = window_area(lock, area);
   const std::int64_t width = page.bitmap().width();
   const std::int64_t height = page.bitmap().height();
   const auto cut = [](std::int64_t v, std::int64_t limit) {

@@ -107,8 +107,9 @@ void finish_paint(PageLock& lock, const desktop::PaintContext& paint);
 struct WindowArea {
   std::int64_t left, top, right, bottom;
 };
-inline WindowArea window_area(const raster::Page& page, const RepaintArea& area) {
-  const raster::Point origin = area.logical ? page.origin() : raster::Point{};
+inline WindowArea window_area(const PageLock& lock, const RepaintArea& area) {
+  // The page only for a logical area: a window box needs nothing looked up.
+  const raster::Point origin = area.logical ? lock.drawing_page().origin() : raster::Point{};
   return {area.left + origin.x, area.top + origin.y, area.right + origin.x, area.bottom + origin.y};
 }
 
@@ -120,7 +121,7 @@ inline bool repaint_settled(const PageLock& lock, const RepaintArea& area) {
   // Most requests between two paints fall inside what is asked for already. That is looked at
   // before the box is cut to the page: the region lies within the page, so a box that reaches
   // past it takes the long way, which cuts it.
-  const WindowArea a = window_area(lock.drawing_page(), area);
+  const WindowArea a = window_area(lock, area);
   return record.window_handle->update_covers(a.left, a.top, a.right, a.bottom);
 }
 
