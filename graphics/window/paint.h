@@ -8,7 +8,9 @@
 // thread); otherwise the window thread is woken and paints at its frame (paint_window). A
 // request inside what is already asked for costs one load. Every paint copies the update region
 // from the shown page to the screen under the page lock (finish_paint) and then shows it, so
-// however many requests come between two paints, they make one paint of their union.
+// however many requests come between two paints, they make one paint of their union. The
+// busiest calls (lines, bars) look at their request before they draw (repaint_settled): under
+// the lock the region only grows, and the usual call then has only the lock left to let go.
 
 #include <algorithm>
 #include <cstdint>
