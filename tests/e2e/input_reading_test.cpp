@@ -64,12 +64,26 @@ TEST_F(InputReading, TypedTextAndSpecialKeysArriveInOrder) {
   ASSERT_TRUE(eventually([&] { return reader_.ask("menu", true) != "menu none"; }, kPatience));
   ASSERT_TRUE(xdotool({"key", "Escape"}));
   ASSERT_TRUE(eventually([&] { return reader_.ask("menu", true) == "menu none"; }, kPatience));
-  // The keypad with Num Lock off, an accented character, then a marker.
-  ASSERT_TRUE(xdotool({"key", "KP_Home", "KP_Left", "KP_Begin", "KP_Delete", "eacute", "z"}));
-
-  const std::vector<int> expected = {'H', 'i', '!', 0,  71, 0,  75, 0,  72, 0,  77,   0,  80,
-                                     0,   67,  0,   71, 0,  75, 0,  76, 0,  83, 0xE9, 'z'};
+  // The keypad with Num Lock off.
+  ASSERT_TRUE(xdotool({"key", "KP_Home", "KP_Left", "KP_Begin", "KP_Delete"}));
+  const std::vector<int> expected = {'H', 'i', '!', 0, 71, 0, 75, 0, 72, 0, 77, 0,
+                                     80,  0,   67,  0, 71, 0, 75, 0, 76, 0, 83};
   EXPECT_EQ(keys(static_cast<int>(expected.size())), expected);
+  EXPECT_EQ(reader_.ask("waiting", true), "waiting 0") << "more was queued than typed";
+
+  // An accented character, then a marker. The display's keyboard map has no key for it, so
+  // xdotool maps one for the moment of the press and takes it back at once; on a loaded machine
+  // the toolkit can fetch the map after it was taken back and see a key with no symbol. That is
+  // the test's own typing at fault, so the press is repeated until one arrives.
+  bool arrived = false;
+  for (int attempt = 0; attempt < 4 && !arrived; ++attempt) {
+    ASSERT_TRUE(xdotool({"key", "eacute"}));
+    arrived = eventually([&] { return reader_.ask("waiting", true) == "waiting 1"; },
+                         std::chrono::seconds(5));
+  }
+  ASSERT_TRUE(arrived) << "no accented character arrived in four presses";
+  ASSERT_TRUE(xdotool({"key", "z"}));
+  EXPECT_EQ(keys(2), (std::vector<int>{0xE9, 'z'}));
   EXPECT_EQ(reader_.ask("waiting", true), "waiting 0") << "more was queued than typed";
 }
 
