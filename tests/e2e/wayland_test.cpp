@@ -4,7 +4,9 @@
 // is found in its screenshot.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/support/helpers.h"
@@ -23,7 +25,7 @@ class Wayland : public ::testing::Test {
     VESK_REQUIRE_DISPLAY();
     VESK_REQUIRE_WESTON();
     weston_ = *weston_session();
-    ASSERT_TRUE(pointer_to(weston_, kAside));
+    ASSERT_TRUE(pointer_to(weston_, kAside)) << "the compositor's window is gone: Weston has ended";
   }
 
   // The environment of a program that must show its windows on the compositor or fail.
@@ -53,15 +55,33 @@ TEST_F(Wayland, DemoWindowIsMappedWithItsTitleAndShowsExactlyThePlot) {
   const auto reference = reference_plot();
   ASSERT_TRUE(reference);
 
-  // Every request of every client, as the compositor received it.
-  ChildProcess protocol({"weston-debug", "proto"}, wayland_environment(weston_));
-  ChildProcess demo({built("demo/morrow")}, on_wayland());
-  EXPECT_TRUE(protocol.read_until(
-      [](const std::string& line) {
-        return line.find("xdg_toplevel@") != std::string::npos &&
-               line.find(".set_title(\"Morrow\")") != std::string::npos;
+  // Every request of every client, as the compositor received it. The compositor writes the
+  // dump itself and waits while it cannot, so it goes to a file, which never fills as an unread
+  // pipe does (and a reader that ends leaves no broken pipe to end the compositor with it).
+  const TempDir dir;
+  const std::string dump = dir.file("protocol");
+  ChildProcess protocol({"weston-debug", "--output", dump, "proto"}, wayland_environment(weston_));
+  // Its first line is its own request, written once it listens: the demo's come after it.
+  ASSERT_TRUE(eventually(
+      [&] {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(dump, missing);
+        return !missing && size > 0;
       },
-      kPatience))
+      kPatience, 20ms))
+      << "weston-debug never listened";
+  ChildProcess demo({built("demo/morrow")}, on_wayland());
+  EXPECT_TRUE(eventually(
+      [&] {
+        std::ifstream lines(dump);
+        for (std::string line; std::getline(lines, line);) {
+          if (line.find("xdg_toplevel@") != std::string::npos &&
+              line.find(".set_title(\"Morrow\")") != std::string::npos)
+            return true;
+        }
+        return false;
+      },
+      kPatience, 100ms))
       << "the demo's window was given no title Morrow";
 
   EXPECT_TRUE(wait_until_shown(reference->pixels))
