@@ -29,6 +29,24 @@ constexpr int kOwnPattern = 12;
   if (!settled) show_or_invalidate(std::move(lock), box);
 }
 
+// Any bar: looks up the window, waits for its lock however it is held, and asks for the bar's
+// repaint when that is not settled.
+[[gnu::noinline]] void bar_the_full_way(const raster::Rect& area) {
+  PageLock lock(*lookup_window(nullptr));
+  raster::Page& page = lock.drawing_page();
+  const raster::Rect box = page.fill_area(area);
+  if (box.empty()) return;
+  // Only what is written is repainted: outside it the screen already shows the page. Asked
+  // before the fill, so that a solid bar inside what is asked for already, the usual one, has
+  // only the lock to let go after its stores.
+  const bool settled = repaint_settled(lock, RepaintArea::of_window_box(box));
+  if (settled && page.brush().kind == raster::Brush::Kind::solid) [[likely]] {
+    page.fill_cut_solid(box);
+    return;
+  }
+  fill_then_request(std::move(lock), box, settled);
+}
+
 }  // namespace
 }  // namespace vesk
 
@@ -104,22 +122,16 @@ extern "C" void set_fill_pattern(const unsigned char rows[8], Color color) {
 }
 
 extern "C" void fill_bar(int left, int top, int right, int bottom) {
-  WindowRecord* record = lookup_window(nullptr);
-  PageLock lock(*record);
-  raster::Page& page = lock.drawing_page();
   // The rectangle fill leaves out its right column and bottom row, so both corners are included
   // by passing one more; saturated, so a bar at INT_MAX stays well defined.
   const raster::Rect area{left, top, raster::saturate(std::int64_t{right} + 1),
                           raster::saturate(std::int64_t{bottom} + 1)};
-  const raster::Rect box = page.fill_area(area);
-  if (box.empty()) return;
-  // Only what is written is repainted: outside it the screen already shows the page. Asked
-  // before the fill, so that a solid bar inside what is asked for already, the usual one, has
-  // only the lock to let go after its stores.
-  const bool settled = repaint_settled(lock, RepaintArea::of_window_box(box));
-  if (settled && page.brush().kind == raster::Brush::Kind::solid) [[likely]] {
-    page.fill_cut_solid(box);
-    return;
+  if (const SettledHold hold; hold) [[likely]] {
+    raster::Page& page = hold.drawing_page();
+    if (page.brush().kind == raster::Brush::Kind::solid) [[likely]] {
+      if (const raster::Rect box = page.fill_area(area); !box.empty()) page.fill_cut_solid(box);
+      return;
+    }
   }
-  fill_then_request(std::move(lock), box, settled);
+  bar_the_full_way(area);
 }

@@ -14,21 +14,32 @@ namespace {
   request_repaint(std::move(lock), repaint);
 }
 
+// Any line: looks up the window, waits for its lock however it is held, and asks for the
+// line's repaint when that is not settled. Out of line, so that the usual line needs none of
+// its registers.
+[[gnu::noinline]] void line_the_full_way(raster::Point from, raster::Point to) {
+  PageLock lock(*lookup_window(nullptr));
+  // Asked before the line is drawn: most lines fall inside what is asked for already, and then
+  // only the lock is left to let go after the raster's call.
+  const RepaintArea repaint = RepaintArea::of_line(from, to, lock.record().pen_width);
+  if (!repaint_settled(lock, repaint)) [[unlikely]] {
+    line_then_request(std::move(lock), from, to);
+    return;
+  }
+  lock.drawing_page().line(from, to);
+}
+
 }  // namespace
 }  // namespace vesk
 
 using namespace vesk;
 
 extern "C" void draw_line(int x1, int y1, int x2, int y2) {
-  PageLock lock(*lookup_window(nullptr));
-  // Asked before the line is drawn: most lines fall inside what is asked for already, and then
-  // only the lock is left to let go after the raster's call.
-  const RepaintArea repaint = RepaintArea::of_line({x1, y1}, {x2, y2}, lock.record().pen_width);
-  if (!repaint_settled(lock, repaint)) [[unlikely]] {
-    line_then_request(std::move(lock), {x1, y1}, {x2, y2});
+  if (const SettledHold hold; hold) [[likely]] {
+    hold.drawing_page().line({x1, y1}, {x2, y2});
     return;
   }
-  lock.drawing_page().line({x1, y1}, {x2, y2});
+  line_the_full_way({x1, y1}, {x2, y2});
 }
 
 extern "C" void continue_line(int x, int y) {

@@ -35,8 +35,14 @@ void request_repaint(PageLock lock, const RepaintArea& area) {
 }
 
 void show_or_invalidate(PageLock lock, raster::Rect window_box) {
-  desktop::Window* window = lock.record().window_handle;
-  if (!window->add_update(window_box)) {
+  WindowRecord& record = lock.record();
+  desktop::Window* window = record.window_handle;
+  const bool first = window->add_update(window_box);
+  // A closed window's calls take the full way, where they find it closed.
+  const raster::Bitmap& page = lock.drawing_page().bitmap();
+  record.whole_window_requested =
+      lock.has_pages() && window->update_covers(0, 0, page.width(), page.height());
+  if (!first) {
     // The paint that the region's first request asked for takes this one as well.
     lock.unlock();
     return;
@@ -62,6 +68,8 @@ void paint_window(desktop::Window* window) {
 
 void finish_paint(PageLock& lock, const desktop::PaintContext& paint) {
   WindowRecord& record = lock.record();
+  // The paint has taken the update region: requests have to look at their boxes again.
+  record.whole_window_requested = false;
   desktop::Window* const window = record.window_handle;
   const auto& shown = record.page_dc[static_cast<std::size_t>(record.shown_page)];
   if (shown) {

@@ -11,6 +11,8 @@
 // however many requests come between two paints, they make one paint of their union. The
 // busiest calls (lines, bars) look at their request before they draw (repaint_settled): under
 // the lock the region only grows, and the usual call then has only the lock left to let go.
+// Once the region holds the whole window, the record says so (whole_window_requested) until the
+// next paint, and those calls look at that flag instead of their boxes.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <utility>
 
 #include "graphics/window/page_lock.h"
+#include "graphics/window/window_list.h"
 #include "graphics/window/window_record.h"
 #include "platform/desktop/window.h"
 #include "platform/raster/geometry.h"
@@ -76,12 +79,46 @@ struct RepaintArea {
 // drawing call ends here, and the kind of its area is known where it is called.
 [[gnu::always_inline]] inline void refresh_area(PageLock& lock, const RepaintArea& area);
 
-// Whether a request for `area` would change nothing: nothing is shown of the drawing (auto
-// refresh is off, or the drawing page is not the shown one) or the update region holds its box
-// already. The region only grows while the page lock is held (a paint takes it under the lock),
-// so a drawing call may ask this before it draws; when true, all that is left after the drawing
-// is to let the lock go, and nothing of the box has to live across the drawing.
+// Whether a request for `area` would change nothing: the update region holds the whole window
+// (one flag), nothing is shown of the drawing (auto refresh is off, or the drawing page is not
+// the shown one) or the update region holds its box already. The region only grows while the page
+// lock is held (a paint takes it under the lock), so a drawing call may ask this before it draws;
+// when true, all that is left after the drawing is to let the lock go, and nothing of the box has
+// to live across the drawing.
 [[gnu::always_inline]] inline bool repaint_settled(const PageLock& lock, const RepaintArea& area);
+// The quick way in of the busiest drawing calls (lines, bars) on the thread that opened or
+// selected the window: the page lock taken the favoured way (the opener's) while the whole
+// window is asked for already, so that nothing is left but the drawing and the release. Empty,
+// with nothing held, when any of that does not hold: the call then takes its full way
+// (lookup_window, PageLock, repaint_settled), which gives the same pixels. A closed window is
+// never settled (its teardown clears the flag as the pages go), so a hold always has pages.
+class SettledHold {
+ public:
+  SettledHold() {
+    const detail::ThisThreadWindow& mine = detail::this_thread_window;
+    WindowRecord* record = mine.record;
+    if (!mine.chosen || record == nullptr || !record->page_mutex->try_enter_favoured()) return;
+    if (record->whole_window_requested) [[likely]] {
+      record_ = record;
+      return;
+    }
+    record->page_mutex->leave_favoured();
+  }
+  ~SettledHold() {
+    if (record_ != nullptr) record_->page_mutex->leave_favoured();
+  }
+  SettledHold(const SettledHold&) = delete;
+  SettledHold& operator=(const SettledHold&) = delete;
+
+  explicit operator bool() const { return record_ != nullptr; }
+  raster::Page& drawing_page() const {
+    return *record_->page_dc[static_cast<std::size_t>(record_->drawing_page)];
+  }
+
+ private:
+  WindowRecord* record_ = nullptr;
+};
+
 // The rest of refresh_area, for a request that is not settled (the first after a paint, or one
 // that grows the region): converts `area` to window pixels, cuts it to the page, adds it and
 // lets the lock go. Out of line: a drawing call's usual way ends before it.
@@ -117,6 +154,7 @@ inline WindowArea window_area(const PageLock& lock, const RepaintArea& area) {
 
 inline bool repaint_settled(const PageLock& lock, const RepaintArea& area) {
   const WindowRecord& record = lock.record();
+  if (record.whole_window_requested) return true;
   if ((!area.forced && !record.auto_refresh) || record.shown_page != record.drawing_page) {
     return true;
   }

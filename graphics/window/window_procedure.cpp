@@ -116,6 +116,7 @@ void teardown_window(Window* window) {
     const PageLock lock(*record);
     // Under the lock: a call that waited for it sees the pages gone and draws nowhere.
     record->closed.store(true, std::memory_order_relaxed);
+    record->whole_window_requested = false;
     for (std::size_t i = 0; i < record->page_dc.size(); ++i) {
       auto& page = record->page_dc[i];
       if (!page) continue;

@@ -118,6 +118,10 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   // Set by the teardown under page_mutex, when the pages go: a call that finds it set acts as
   // for no current window, and one that was already on its way draws nowhere.
   std::atomic<bool> closed{false};
+  // Set under page_mutex once the update region holds the whole window, cleared under it by the
+  // paint that takes the region: until then every repaint request is inside what is asked for
+  // already, and the busiest drawing calls look at this instead of their box.
+  bool whole_window_requested = false;
 };
 
 }  // namespace vesk

@@ -48,6 +48,13 @@ class BiasedMutex {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     return lock_slow(&deadline);
   }
+  // The favoured way alone, for a caller that has another way to go: true when the calling
+  // thread is the favoured one and now holds the lock without having waited; false, with
+  // nothing held, otherwise. A hold taken so is released with leave_favoured, which is then
+  // known to be the right release and looks at nothing.
+  bool try_enter_favoured() { return favours_calling_thread() && enter_fast(); }
+  void leave_favoured() { fast_held_.store(false, std::memory_order_release); }
+
   void unlock() {
     // Only the favoured thread ever sets fast_held_, so on that thread it tells which hold this is.
     if (favours_calling_thread() && fast_held_.load(std::memory_order_relaxed)) {

@@ -363,6 +363,10 @@ TEST_F(AnyThreadDeathTest, AWindowClosedByAnotherThreadLeavesNoCurrentWindow) {
   EXPECT_EXIT(
       {
         const int id = open_graph_window(20, 20, "closed elsewhere", 0, 0, false, false);
+        // The second bar asks for the whole window between two paints, so that the quick way
+        // of the drawing calls is open when the window goes.
+        fill_bar(0, 0, 19, 19);
+        fill_bar(0, 0, 19, 19);
         std::thread([id] { close_graph_window(id); }).join();
         if (get_current_window() != kNoCurrentWindow || get_last_error() != 0) std::_Exit(3);
         draw_line(0, 0, 1, 1);

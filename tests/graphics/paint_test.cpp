@@ -175,6 +175,45 @@ TEST_F(PaintTest, RequestsBetweenPaintsMakeOnePaintOfTheirUnion) {
   }
 }
 
+// Once the whole window is asked for, lines and bars ask for nothing more until the paint; the
+// paint takes that with the region, and the next drawing asks for its own box again.
+TEST_F(PaintTest, AWholeWindowRequestLastsUntilThePaint) {
+  struct Case {
+    const char* what;
+    void (*ask_for_all)();
+  };
+  const Case cases[] = {
+      {"a bar over the window", [] { fill_bar(-5, -5, 300, 300); }},
+      {"a line from corner to corner", [] { draw_line(0, 0, 199, 119); }},
+      {"the request without an area", [] { refresh_area(nullptr); }},
+      {"showing the page", [] { set_shown_page(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wait_painted();
+    {
+      WindowThreadHold hold;
+      c.ask_for_all();
+      ASSERT_EQ(region(), (raster::Rect{0, 0, 200, 120}));
+      set_draw_color(static_cast<int>(presents() % 14) + 1);
+      draw_line(30, 40, 35, 41);
+      select_fill(1, 9);
+      fill_bar(100, 10, 104, 14);
+    }
+    wait_painted();
+    ASSERT_TRUE(screen_shows_page());
+    {
+      WindowThreadHold hold;
+      draw_line(3, 4, 7, 4);
+      EXPECT_EQ(region(), (raster::Rect{3, 4, 8, 5}));
+      fill_bar(50, 60, 51, 62);
+      EXPECT_EQ(region(), (raster::Rect{3, 4, 52, 63}));
+    }
+    wait_painted();
+    EXPECT_TRUE(screen_shows_page());
+  }
+}
+
 TEST_F(PaintTest, TextOutsideTheWindowAsksForNothing) {
   WindowThreadHold hold;
   draw_text_at(500, 10, "far");
