@@ -29,6 +29,15 @@ namespace {
   lock.drawing_page().line(from, to);
 }
 
+// Any line from the current position, the same way.
+[[gnu::noinline]] void continue_the_full_way(raster::Point to) {
+  PageLock lock(*lookup_window(nullptr));
+  raster::Page& page = lock.drawing_page();
+  const raster::Point from = page.current_position();
+  page.line_to(to);
+  refresh_area(lock, RepaintArea::of_line(from, to, lock.record().pen_width));
+}
+
 }  // namespace
 }  // namespace vesk
 
@@ -43,11 +52,11 @@ extern "C" void draw_line(int x1, int y1, int x2, int y2) {
 }
 
 extern "C" void continue_line(int x, int y) {
-  PageLock lock(*lookup_window(nullptr));
-  raster::Page& page = lock.drawing_page();
-  const raster::Point from = page.current_position();
-  page.line_to({x, y});
-  refresh_area(lock, RepaintArea::of_line(from, {x, y}, lock.record().pen_width));
+  if (const SettledHold hold; hold) [[likely]] {
+    hold.drawing_page().line_to({x, y});
+    return;
+  }
+  continue_the_full_way({x, y});
 }
 
 extern "C" void set_position(int x, int y) {

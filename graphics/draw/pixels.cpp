@@ -33,15 +33,25 @@ void refuse_area(WindowRecord& record, const char* call, int left, int top, int 
   refuse(record, "%s: area (%d, %d)-(%d, %d) %s", call, left, top, right, bottom, why);
 }
 
-}  // namespace
-
-extern "C" void put_pixel(int x, int y, Color color) {
+// Any pixel: looks up the window, waits for its lock however it is held, and asks for the
+// pixel's repaint.
+[[gnu::noinline]] void pixel_the_full_way(int x, int y, Color color) {
   PageLock lock(*lookup_window(nullptr));
   raster::Page& page = lock.drawing_page();
   raster::put_pixel(page, {x, y}, page_color(color));
   raster::Rect area{x, y, raster::saturate(std::int64_t{x} + 1),
                     raster::saturate(std::int64_t{y} + 1)};
   refresh_area(lock, RepaintArea::of_logical(area));
+}
+
+}  // namespace
+
+extern "C" void put_pixel(int x, int y, Color color) {
+  if (const SettledHold hold; hold) [[likely]] {
+    raster::put_pixel(hold.drawing_page(), {x, y}, page_color(color));
+    return;
+  }
+  pixel_the_full_way(x, y, color);
 }
 
 extern "C" Color get_pixel(int x, int y) {

@@ -86,7 +86,7 @@ struct RepaintArea {
 // when true, all that is left after the drawing is to let the lock go, and nothing of the box has
 // to live across the drawing.
 [[gnu::always_inline]] inline bool repaint_settled(const PageLock& lock, const RepaintArea& area);
-// The quick way in of the busiest drawing calls (lines, bars) on the thread that opened or
+// The quick way in of the busiest drawing calls (lines, bars, pixels) on the thread that opened or
 // selected the window: the page lock taken the favoured way (the opener's) while the whole
 // window is asked for already, so that nothing is left but the drawing and the release. Empty,
 // with nothing held, when any of that does not hold: the call then takes its full way

@@ -175,8 +175,8 @@ TEST_F(PaintTest, RequestsBetweenPaintsMakeOnePaintOfTheirUnion) {
   }
 }
 
-// Once the whole window is asked for, lines and bars ask for nothing more until the paint; the
-// paint takes that with the region, and the next drawing asks for its own box again.
+// Once the whole window is asked for, lines, bars and pixels ask for nothing more until the
+// paint; the paint takes that with the region, and the next drawing asks for its own box again.
 TEST_F(PaintTest, AWholeWindowRequestLastsUntilThePaint) {
   struct Case {
     const char* what;
@@ -199,6 +199,10 @@ TEST_F(PaintTest, AWholeWindowRequestLastsUntilThePaint) {
       draw_line(30, 40, 35, 41);
       select_fill(1, 9);
       fill_bar(100, 10, 104, 14);
+      set_position(10, 100);
+      continue_line(60, 90);
+      put_pixel(150, 70, 12);
+      EXPECT_EQ(region(), (raster::Rect{0, 0, 200, 120}));
     }
     wait_painted();
     ASSERT_TRUE(screen_shows_page());
@@ -208,6 +212,11 @@ TEST_F(PaintTest, AWholeWindowRequestLastsUntilThePaint) {
       EXPECT_EQ(region(), (raster::Rect{3, 4, 8, 5}));
       fill_bar(50, 60, 51, 62);
       EXPECT_EQ(region(), (raster::Rect{3, 4, 52, 63}));
+      set_position(90, 30);
+      continue_line(92, 33);
+      EXPECT_EQ(region(), (raster::Rect{3, 4, 93, 63}));
+      put_pixel(120, 100, 10);
+      EXPECT_EQ(region(), (raster::Rect{3, 4, 121, 101}));
     }
     wait_painted();
     EXPECT_TRUE(screen_shows_page());
