@@ -41,9 +41,8 @@ void with_fill_brush(const WindowRecord& record, raster::Page& page, Draw draw) 
 }
 
 // Rebuilds the pens of the window's four pages from its colour, dash style and width, under the
-// lock the caller holds; without one, of the current window, under a lock of its own.
+// lock the caller holds.
 void apply_pen(const PageLock& lock);
-void apply_pen();
 // Fills `out` from the current window's dash_bits and returns it.
 raster::DashArray& dashes_from_bits(raster::DashArray& out);
 // The dash array of a 16-bit pattern, bit 0 first: each set bit stands for one drawn pixel.

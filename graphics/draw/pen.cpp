@@ -68,11 +68,6 @@ void apply_pen(const PageLock& lock) {
   change_all_pages(lock, [&](raster::Page& page) { page.select_pen(pen); });
 }
 
-void apply_pen() {
-  const PageLock lock(*lookup_window(nullptr));
-  apply_pen(lock);
-}
-
 }  // namespace vesk
 
 extern "C" void set_draw_color(Color color) {
