@@ -41,6 +41,7 @@ class Keyboard : public ::testing::Test {
 struct KeyCase {
   const char* keys;                   // for xdotool
   std::vector<std::string> expected;  // "<message> <wParam> <lParam>", lParam "*" for any
+  bool spare_key = false;             // no key of the server's keyboard types it
 };
 
 bool matches(const std::string& line, const std::string& pattern) {
@@ -71,15 +72,20 @@ const std::vector<KeyCase> kKeyCases = {
     {"F9", {"keydown 120 1"}},
     {"F12", {"keydown 123 1"}},
     // Characters of no key on the server's keyboard: xdotool maps a spare key code for them.
-    {"eacute", {"char 233 *"}},
-    {"EuroSign", {"char 128 *"}},
+    {"eacute", {"char 233 *"}, true},
+    {"EuroSign", {"char 128 *"}, true},
     {"Cyrillic_a", {}},  // not in the code page: nothing queued
 };
 
 TEST_F(Keyboard, KeysGiveTheirCodesAndCharacters) {
   for (const KeyCase& c : kKeyCases) {
     SCOPED_TRACE(c.keys);
-    const auto lines = messages_of({c.keys});
+    auto lines = messages_of({c.keys});
+    // xdotool maps a spare key for the moment of the press and takes it back at once; on a
+    // loaded machine the toolkit can read the keyboard map after that and the press types
+    // nothing. That is the test's typing at fault, so the press is repeated until one arrives.
+    for (int press = 1; c.spare_key && lines.empty() && press < 4; ++press)
+      lines = messages_of({c.keys});
     ASSERT_EQ(lines.size(), c.expected.size()) << ::testing::PrintToString(lines);
     for (std::size_t i = 0; i < lines.size(); ++i)
       EXPECT_TRUE(matches(lines[i], c.expected[i])) << lines[i] << " vs " << c.expected[i];
