@@ -12,6 +12,7 @@
 #include "desktop/window_thread.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/window_state.h"
+#include "support/eventually.h"
 
 namespace vesk::desktop {
 namespace {
@@ -32,6 +33,7 @@ class PaintingWindow {
   PaintingWindow()
       : thread_(test_params(640, 480), [this](Window* w, unsigned message, WParam, LParam) {
           if (message != WM_PAINT) return std::optional<Result>{};
+          paints_begun.fetch_add(1);
           const PaintContext paint = w->begin_paint();
           const Rect r = paint.rect.intersected(paint.screen->bounds());
           for (int y = r.top; y < r.bottom; ++y)
@@ -58,6 +60,8 @@ class PaintingWindow {
   }
 
   std::atomic<raster::Pixel> colour{0};
+  // WM_PAINT messages the procedure has taken, counted before it asks for the screen.
+  std::atomic<int> paints_begun{0};
 
  private:
   std::mutex mutex_;
@@ -241,9 +245,11 @@ TEST(Paint, TheOwnersPaintWaitsForAPaintInProgressOnAnotherThread) {
   const std::optional<PaintContext> paint = p.window()->begin_paint_if_due();
   ASSERT_TRUE(paint.has_value());
   const std::size_t painted_before = p.painted().size();
+  const int begun_before = p.paints_begun.load();
   p.window()->invalidate(Rect{10, 10, 20, 20});
-  // Long enough for the owner's next frame to come and its paint to begin.
-  std::this_thread::sleep_for(4 * kFrameInterval);
+  // The owner's paint has begun: were it not to wait, it would be done within moments.
+  ASSERT_TRUE(test::eventually([&] { return p.paints_begun.load() > begun_before; }, kPatience));
+  std::this_thread::sleep_for(2 * kFrameInterval);
   EXPECT_EQ(p.painted().size(), painted_before);
   p.window()->end_paint(*paint);
   ASSERT_TRUE(p.window()->wait_until_painted(kPatience));
@@ -260,10 +266,14 @@ TEST(Paint, DestroyWaitsForAPaintInProgressOnAnotherThread) {
   Gate painting;
   bool screen_kept = false;
   bool still_visible = false;
+  bool destroy_began = false;
   std::thread painter([&] {
     const PaintContext paint = w->begin_paint();
     painting.open();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The window dies first in destroy_window; were it not to wait for this paint, the screen
+    // and the window system's window would go within moments.
+    destroy_began = test::eventually([&] { return !w->alive(); }, kPatience);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     screen_kept = !w->screen().empty();
     still_visible = headless().visible(*w.get());
     w->end_paint(paint);
@@ -271,6 +281,7 @@ TEST(Paint, DestroyWaitsForAPaintInProgressOnAnotherThread) {
   ASSERT_TRUE(painting.wait());
   destroy_window(w.get());
   painter.join();
+  ASSERT_TRUE(destroy_began);
   EXPECT_TRUE(screen_kept);
   EXPECT_TRUE(still_visible);
   EXPECT_FALSE(headless().visible(*w.get()));

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
+#include "support/eventually.h"
 #include "support/graphics/library_fixture.h"
 #include "support/programs/process_usage.h"
 #include "vesk/graphics.h"
@@ -48,12 +48,7 @@ const std::size_t kThreadsWithoutWindows = thread_count();
 
 // Window threads end shortly after their window is closed; waits until the count is back.
 bool threads_back_to(std::size_t count) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (thread_count() > count) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+  return eventually([count] { return thread_count() <= count; }, 20s);
 }
 
 class WindowResourcesTest : public LibraryTest {};
