@@ -4,7 +4,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
-#include "support/eventually.h"
 #include "support/graphics/library_fixture.h"
 #include "support/programs/process_usage.h"
 #include "vesk/graphics.h"
@@ -31,8 +29,6 @@
 namespace vesk::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 std::int64_t heap_in_use() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
@@ -46,12 +42,13 @@ const std::size_t kThreadsWithoutWindows = thread_count() + 1;
 const std::size_t kThreadsWithoutWindows = thread_count();
 #endif
 
-// Window threads end shortly after their window is closed; waits until the count is back.
-bool threads_back_to(std::size_t count) {
-  return eventually([count] { return thread_count() <= count; }, 20s);
-}
-
-class WindowResourcesTest : public LibraryTest {};
+class WindowResourcesTest : public LibraryTest {
+ protected:
+  // Window threads end shortly after their window is closed; waits until the count is back.
+  static bool threads_back_to(std::size_t count) {
+    return eventually([count] { return thread_count() <= count; });
+  }
+};
 
 TEST_F(WindowResourcesTest, SizesBeyondTheLimitsAreRefusedWithTheErrorText) {
   struct Case {
