@@ -1,4 +1,5 @@
-/* Snake: steered with the arrow keys, at a steady 60 frames a second, drawn without flicker.
+/* Snake: steered with the arrow keys or W, A, S and D, at a steady 60 frames a second, drawn
+ * without flicker.
  *
  * The snake steps one cell every few frames. At each step it turns toward an arrow key held
  * across its way, so holding two arrows at once (Up and Right, say) sends it up a staircase.
@@ -52,15 +53,22 @@ static void start_round(void) {
   place_food();
 }
 
+/* An arrow key or its letter is held; a letter names its key in either case. */
+static bool held(int arrow, int letter) {
+  return key_is_down(arrow) || key_is_down(letter);
+}
+
 /* Turns toward an arrow held across the way the snake goes; straight on otherwise. */
 static void steer(void) {
+  const bool up = held(KEYCODE_UP, 'w'), down = held(KEYCODE_DOWN, 's');
+  const bool left = held(KEYCODE_LEFT, 'a'), right = held(KEYCODE_RIGHT, 'd');
   if (dx != 0) {
-    if (key_is_down(KEYCODE_UP) != key_is_down(KEYCODE_DOWN)) {
-      dy = key_is_down(KEYCODE_UP) ? -1 : 1;
+    if (up != down) {
+      dy = up ? -1 : 1;
       dx = 0;
     }
-  } else if (key_is_down(KEYCODE_LEFT) != key_is_down(KEYCODE_RIGHT)) {
-    dx = key_is_down(KEYCODE_LEFT) ? -1 : 1;
+  } else if (left != right) {
+    dx = left ? -1 : 1;
     dy = 0;
   }
 }

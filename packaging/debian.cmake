@@ -1,7 +1,7 @@
-# Debian packages of the library, made by CPack (`scripts/package`): libvesk1 holds the shared
+# Debian packages of the library, made by CPack (`scripts/package`): libvesk2 holds the shared
 # library, libvesk-dev what building against it needs. CPack builds them from the install
 # components of graphics/CMakeLists.txt, so the packages hold exactly what `cmake --install`
-# installs; dpkg-shlibdeps finds libvesk1's dependencies from the library itself.
+# installs; dpkg-shlibdeps finds libvesk2's dependencies from the library itself.
 include(GNUInstallDirs)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vesk)

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
+#include "graphics/window/errors.h"
 #include "graphics/window/window_record.h"
 
 namespace vesk {
-
-// The result code of a call refused for an argument out of range.
-inline constexpr std::int32_t kBadArgument = -11;
 
 // Records the refusal of a call on the window: its last error becomes kBadArgument and the
 // thread's error text says which call and which argument, formatted as printf does

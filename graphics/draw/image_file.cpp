@@ -40,8 +40,10 @@ extern "C" bool image_file_size(const char* file_name, int* width, int* height) 
   images::ImageSize size;
   std::string error;
   const bool read = file_name != nullptr && images::read_image_size(file_name, size, error);
-  if (file_name == nullptr) error = "file_name is null";
-  if (!read) set_error_text("image_file_size: " + error);
+  if (file_name == nullptr)
+    refuse_argument("image_file_size: file_name is null");
+  else if (!read)
+    set_error_text("image_file_size: " + error);
   if (width != nullptr) *width = size.width;
   if (height != nullptr) *height = size.height;
   return read;

@@ -33,8 +33,8 @@ using namespace vesk;
 
 extern "C" void set_text_encoding(int encoding) {
   if (encoding != TEXT_WINDOWS_1252 && encoding != TEXT_UTF8) {
-    set_error_text_f("set_text_encoding: encoding %d is not TEXT_WINDOWS_1252 or TEXT_UTF8",
-                     encoding);
+    refuse_argument("set_text_encoding: encoding %d is not TEXT_WINDOWS_1252 or TEXT_UTF8",
+                    encoding);
     return;
   }
   current_encoding.store(encoding, std::memory_order_relaxed);

@@ -9,7 +9,8 @@ namespace vesk {
 struct PrintOutcome {
   bool printed = false;  // the job was handed to the printing system
   bool cancelled = false;
-  std::string error;  // the printing system's text when neither printed nor cancelled
+  bool refused = false;  // for the width asked for, before any dialog
+  std::string error;     // why, when neither printed nor cancelled
 };
 
 // print_picture with what the window's menu needs to tell the user.

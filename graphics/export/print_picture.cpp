@@ -35,13 +35,13 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
                                   bool use_drawing_page, desktop::Window* window) {
   // Checked before any dialog: no printer could print such a picture.
   if (!(std::isfinite(width_inches) && width_inches > 0)) {
-    return {false, false, "The picture's width must be a positive number of inches."};
+    return {.refused = true, .error = "The picture's width must be a positive number of inches."};
   }
   const std::optional<printing::Choice> choice = choose_printer();
   if (!choice || choice->outcome == printing::Choice::Outcome::cancelled) {
-    return {false, true, {}};
+    return {.cancelled = true, .error = {}};
   }
-  if (choice->outcome == printing::Choice::Outcome::failed) return {false, false, choice->error};
+  if (choice->outcome == printing::Choice::Outcome::failed) return {.error = choice->error};
   printing::Destination& printer = *choice->destination;
   const int dpi_x = printer.dpi_x();
   const int dpi_y = printer.dpi_y();
@@ -51,7 +51,7 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
   {
     // The page mutex is held over the copy only: a slow printer never blocks the drawing.
     std::optional<Capture> capture = capture_area(window, use_drawing_page, x1, y1, x2, y2);
-    if (!capture) return {false, false, kClosedWindowText};
+    if (!capture) return {.error = kClosedWindowText};
     page.title =
         title_text != nullptr ? raster::to_utf8(title_text, encoding) : capture->record->title;
     page.picture = std::move(capture->bitmap);
@@ -63,17 +63,17 @@ PrintOutcome print_window_picture(const char* title_text, double width_inches, d
     if (dpi_x <= 0 || dpi_y <= 0) {
       std::string why = printer.error();
       if (why.empty()) why = "The printer reports no resolution.";
-      return {false, false, std::move(why)};
+      return {.error = std::move(why)};
     }
-    return {false, false, "The picture's size or place on the page is out of range."};
+    return {.error = "The picture's size or place on the page is out of range."};
   }
   page.title_at = layout->title;
   page.picture_at = layout->picture;
   page.picture_width = layout->picture_width;
   page.picture_height = layout->picture_height;
   printing::JobResult sent = printer.print(std::move(page));
-  if (!sent.ok) return {false, false, std::move(sent.error)};
-  return {true, false, {}};
+  if (!sent.ok) return {.error = std::move(sent.error)};
+  return {.printed = true, .error = {}};
 }
 
 }  // namespace vesk
@@ -85,7 +85,9 @@ extern "C" bool print_picture(const char* title_text, double width_inches, doubl
       title_text, width_inches, left_inches, top_inches, x1, y1, x2, y2, use_drawing_page,
       reinterpret_cast<vesk::desktop::Window*>(window));
   if (outcome.printed) return true;
-  if (outcome.cancelled)
+  if (outcome.refused)
+    vesk::refuse_argument("print_picture: %s", outcome.error.c_str());
+  else if (outcome.cancelled)
     vesk::set_error_text("print_picture: the print dialog was cancelled");
   else
     vesk::set_error_text("print_picture: " + outcome.error);

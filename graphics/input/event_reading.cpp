@@ -2,9 +2,11 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "graphics/draw/arguments.h"
 #include "graphics/input/input_waits.h"
+#include "graphics/input/key_codes.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 
@@ -40,12 +42,13 @@ extern "C" bool read_event(VeskEvent* event, int timeout_ms) {
 extern "C" bool key_is_down(int key) {
   using namespace vesk;
   WindowRecord* record = lookup_window(nullptr);
-  if (key < 0 || key > 255) {
-    refuse(*record, "key_is_down: key %d is not 0 to 255", key);
+  const std::optional<unsigned> virtual_key = virtual_key_of(key);
+  if (!virtual_key) {
+    refuse(*record, "key_is_down: key %d is no key code", key);
     return false;
   }
   std::lock_guard lock(record->input_lock->mutex);
-  return record->held_input.keys.test(static_cast<std::size_t>(key));
+  return record->held_input.keys.test(*virtual_key);
 }
 
 extern "C" int get_modifiers(void) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "graphics/input/key_codes.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/windows_1252.h"
 
@@ -89,12 +90,12 @@ std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, WPar
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP: {
-      // Key codes are 1 to 255; anything else is no key of ours.
+      // Virtual keys are 1 to 255; anything else is no key of ours.
       if (wparam == 0 || wparam > 255) return std::nullopt;
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       held.keys.set(wparam, down);
       VeskEvent event = event_of(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, held);
-      event.key = static_cast<int>(wparam);
+      event.key = key_code_of(static_cast<unsigned>(wparam));
       if (down) event.repeat = (static_cast<std::uint32_t>(lparam) & kPreviouslyDown) ? 1 : 0;
       return event;
     }

@@ -8,8 +8,8 @@
 
 namespace vesk {
 
-// What a window knows is held, from the messages it has seen: keys by key code, mouse buttons
-// (BUTTON_ bits) and where the mouse was last.
+// What a window knows is held, from the messages it has seen: keys by virtual-key code, mouse
+// buttons (BUTTON_ bits) and where the mouse was last.
 struct HeldInput {
   std::bitset<256> keys;
   int buttons = 0;
@@ -27,9 +27,9 @@ struct HeldInput {
 
 // The event a window message makes, with `held` brought up to date by it; nullopt for messages
 // that make none (and for those that only change what is held: losing the focus). Key messages
-// give key events, character messages character events, the mouse messages and the wheel the
-// mouse events, with the backend's key and button flags translated to the MODIFIER_ and BUTTON_
-// bits. time_ms and lost are left 0.
+// give key events with the public key code (key_codes.h), character messages character events, the
+// mouse messages and the wheel the mouse events, with the backend's key and button flags translated
+// to the MODIFIER_ and BUTTON_ bits. time_ms and lost are left 0.
 std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, desktop::WParam wparam,
                                          desktop::LParam lparam);
 

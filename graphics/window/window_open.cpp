@@ -39,7 +39,7 @@ bool make_pages(WindowRecord& record) {
   }
 }
 
-// open_graph_window's failure, for get_error_text.
+// open_graph_window's failure, for get_last_error and get_error_text.
 int refuse_window(int width, int height, const std::string& why) {
   set_error_text_f("open_graph_window: a window of %d x %d pixels cannot be made: %s", width,
                    height, why.c_str());
@@ -159,7 +159,13 @@ extern "C" int open_graph_window(int width, int height, const char* title, int l
                                  bool back_buffered, bool close_exits) {
   using namespace vesk;
   // A window needs at least one pixel; sizes beyond what memory allows fail in the window thread.
-  if (width < 1 || height < 1) return refuse_window(width, height, "a side is below 1 pixel");
+  if (width < 1 || height < 1) {
+    refuse_argument(
+        "open_graph_window: a window of %d x %d pixels cannot be made: a side is "
+        "below 1 pixel",
+        width, height);
+    return -1;
+  }
   if (!library_entry(nullptr)) return refuse_window(width, height, desktop::last_error_text());
 
   RecordRef record;

@@ -82,8 +82,8 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   // Shared: the window thread keeps its own share while it signals the opener.
   std::shared_ptr<threads::AutoResetEvent> ready_event;
   std::uint32_t thread_id = 0;  // never read: filled in when the thread starts
-  // Set on refusals (-11); read and cleared by get_last_error. Any thread drawing into the
-  // window may set it.
+  // Set by failing calls (graphics/window/errors.h); read and cleared by get_last_error. Any
+  // thread drawing into the window may set it.
   std::atomic<std::int32_t> last_error{0};
   std::int32_t aspect_x = 0;  // aspect_x to glyph_scale_y_den: never read
   std::int32_t aspect_y = 0;

@@ -57,10 +57,10 @@ extern "C" {
 
 /* The version of this header; get_library_version gives the library's, which a program may
  * compare with it when the library it runs with was built apart from the header. */
-#define VESK_VERSION_MAJOR 1
+#define VESK_VERSION_MAJOR 2
 #define VESK_VERSION_MINOR 0
 #define VESK_VERSION_PATCH 0
-/* "major.minor.patch" of the library in use, e.g. "1.0.0". Needs no window. */
+/* "major.minor.patch" of the library in use, e.g. "2.0.0". Needs no window. */
 VESK_API const char* get_library_version(void);
 
 /* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (0 black,
@@ -83,7 +83,7 @@ typedef struct VeskWindow* WindowHandle;
 /* ---- Opening and closing windows ------------------------------------------------------------
  * Every call of this header acts on the current window and needs one, except get_library_version,
  * open_graph_window, close_graph_window, get_current_window, select_window, set_text_encoding,
- * get_ticks_ms, delay_ms, wait_frame, get_last_error (0 without a current window), get_error_text,
+ * get_ticks_ms, delay_ms, wait_frame, get_last_error, get_error_text,
  * is_headless and image_file_size, and save_image and print_picture when given a window handle.
  * Without one (none was opened, or the current window was closed) the call shows "Drawing
  * operation was attempted when there was no current window." (an error box when a display is open,
@@ -94,7 +94,8 @@ typedef struct VeskWindow* WindowHandle;
  * without caption that is dragged by its frame. back_buffered: draw on a page that is not
  * shown. close_exits: the window's close button ends the process with status 0 (otherwise it is
  * ignored). Returns the window id (0, 1, 2 ... in opening order), or -1 (get_error_text says
- * why). The new window is the current window (the calling thread's and the process's), cleared
+ * why; the last error is ERROR_BAD_ARGUMENT for a side below 1, ERROR_FAILED for anything else).
+ * The new window is the current window (the calling thread's and the process's), cleared
  * to black, with drawing colour 15 and a solid fill in colour 15.
  * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
@@ -142,7 +143,7 @@ VESK_API void set_draw_color(Color color);
  * 9 interleaved pairs of pixels, 10 sparse dots, 11 close dots; the lines and dots in color, the
  * spaces in the background colour. 12 changes nothing (keeps the brush set_fill_pattern made).
  * Any other number, negative ones included, is refused: nothing changes and the window's last
- * error becomes -11 (see get_last_error). */
+ * error becomes ERROR_BAD_ARGUMENT, -11 (see get_last_error). */
 VESK_API void select_fill(int pattern, Color color);
 /* Fills with the drawing page's brush the rectangle with corner pixels (left, top) and (right,
  * bottom), both included, in logical coordinates; with right < left or bottom < top nothing is
@@ -174,10 +175,11 @@ VESK_API void draw_text_at(int x, int y, const char* text);
  * Calls below that get an argument out of range (a page outside 0..3, a style outside 0..4, a
  * width below 1, an alignment outside 0..2, a negative radius or count, a null pointer, an image
  * area with reversed corners, an unknown put operation or mouse event kind) change and draw
- * nothing and set the current window's last error to -11 (see get_last_error; get_error_text
- * says which argument); calls that return a value then return 0 or false. Coordinates themselves
- * are never refused: anything outside the window (or a clipping viewport) is simply not drawn. None
- * of these calls reads or moves the current position, except where one says so. */
+ * nothing and set the current window's last error to ERROR_BAD_ARGUMENT (see get_last_error;
+ * get_error_text says which argument); calls that return a value then return 0 or false.
+ * Coordinates themselves are never refused: anything outside the window (or a clipping viewport) is
+ * simply not drawn. None of these calls reads or moves the current position, except where one says
+ * so. */
 
 /* The id of the calling thread's current window, or -3 when there is none. */
 VESK_API int get_current_window(void);
@@ -237,9 +239,9 @@ enum { FONT_REGULAR = 0, FONT_BOLD = 1, FONT_ITALIC = 2 };
  * colour by how much of it the glyph covers, on the opaque box. Strings are shaped (kerning,
  * ligatures, the forms scripts need) and drawn left to right; a character the font lacks comes
  * from a font fontconfig picks for it, or shows as a box.
- * False, the font unchanged and the window's last error -11 (get_error_text says why), for a
- * family the machine does not have, a pixel_height outside 1 to 1024 or a style with other
- * bits. */
+ * False, the font unchanged and the window's last error ERROR_BAD_ARGUMENT (get_error_text says
+ * why), for a family the machine does not have, a pixel_height outside 1 to 1024 or a style with
+ * other bits. */
 VESK_API bool set_font(const char* family, int pixel_height, int style);
 enum { TEXT_WINDOWS_1252 = 0, TEXT_UTF8 = 1 };
 /* How every later string passed to the library is read, in every window and thread: text,
@@ -247,7 +249,8 @@ enum { TEXT_WINDOWS_1252 = 0, TEXT_UTF8 = 1 };
  * default, reads one byte a character; TEXT_UTF8 reads UTF-8, drawing a malformed sequence as
  * U+FFFD and never reading past the terminating NUL. The built-in font draws a character outside
  * Windows-1252 as a box. Set it before the first open_graph_window so that titles follow it;
- * needs no window. Any other value changes nothing (get_error_text says why). File names are
+ * needs no window. Any other value changes nothing and is refused with ERROR_BAD_ARGUMENT (see
+ * get_last_error; get_error_text says why). File names are
  * passed to the system as their bytes whatever the encoding, and read_key stays Windows-1252. */
 VESK_API void set_text_encoding(int encoding);
 
@@ -307,9 +310,9 @@ VESK_API void get_image(int left, int top, int right, int bottom, void* buffer);
  * put_image_checked. */
 VESK_API void put_image(int left, int top, const void* buffer, int operation);
 /* put_image for a buffer of size bytes: true when it put the image; false, changing nothing and
- * setting the last error to -11 (get_error_text says why), unless size holds the 8-byte header
- * and every pixel it claims (a width or height of 0 claims none) and put_image would accept the
- * image and operation. A negative width or height, or an image of more than 4 GiB (see
+ * setting the last error to ERROR_BAD_ARGUMENT (get_error_text says why), unless size holds the
+ * 8-byte header and every pixel it claims (a width or height of 0 claims none) and put_image would
+ * accept the image and operation. A negative width or height, or an image of more than 4 GiB (see
  * image_size), is refused. */
 VESK_API bool put_image_checked(int left, int top, const void* buffer, size_t size, int operation);
 
@@ -326,14 +329,16 @@ VESK_API bool put_image_checked(int left, int top, const void* buffer, size_t si
  * (picture * alpha + page * (255 - alpha)) / 255, rounded. The file is decoded whole before
  * anything is drawn. A picture larger than open_graph_window allows for a window is refused
  * before it is decoded. False, with nothing drawn, for a missing, unreadable, truncated or
- * corrupt file, another format or a picture too large: get_error_text names the file and says
- * why ("load_image: sky.png: No such file or directory"). A null file_name is refused (last error
- * -11). */
+ * corrupt file, another format or a picture too large: the last error becomes ERROR_FAILED and
+ * get_error_text names the file and says why ("load_image: sky.png: No such file or directory").
+ * A null file_name is refused (last error ERROR_BAD_ARGUMENT). */
 VESK_API bool load_image(const char* file_name, int left, int top);
 /* The width and height in pixels of the picture in the file, read from its header alone, also
- * when load_image would refuse it as too large. False, with 0 and 0 stored and the reason in
- * get_error_text, for a file that is missing or unreadable, not in one of the four formats, or
- * whose header is damaged. Either pointer may be null. Needs no window. */
+ * when load_image would refuse it as too large. False, with 0 and 0 stored, the last error
+ * ERROR_FAILED and the reason in get_error_text, for a file that is missing or unreadable, not in
+ * one of the four formats, or whose header is damaged; a null file_name is refused with
+ * ERROR_BAD_ARGUMENT. Either pointer may be null. Needs no window (without one, see
+ * get_last_error for where the code goes). */
 VESK_API bool image_file_size(const char* file_name, int* width, int* height);
 
 /* Saves the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
@@ -347,7 +352,8 @@ VESK_API bool image_file_size(const char* file_name, int* width, int* height);
  * followed and the file it names replaced, the link kept; the new file keeps the old one's
  * permissions (and its owner and group where the caller may set them). A folder, device, pipe
  * or socket of that name is refused. Failure gives false and leaves any existing file as it was;
- * get_error_text then names the file and gives the system's reason.
+ * the last error is then ERROR_FAILED and get_error_text names the file and gives the system's
+ * reason.
  *
  * With a null file_name the user is asked in the save dialog (one filter "Bitmap files (*.bmp)",
  * an empty name, names up to 260 bytes in an existing folder) before any lock is taken, so
@@ -355,7 +361,8 @@ VESK_API bool image_file_size(const char* file_name, int* width, int* height);
  * three-letter suffix (a dot four bytes from its end) or is 256 bytes or longer, and the dialog
  * asks before a file of the resulting name is replaced. A name it cannot use keeps the dialog
  * open with the reason. A cancelled dialog gives false at once and touches nothing. Without a
- * display no dialog can be shown: the call says so on stderr and gives false. While a dialog
+ * display no dialog can be shown: the call says so on stderr and gives false. Either way the last
+ * error is ERROR_FAILED ("save_image: no file name was chosen"). While a dialog
  * opened from a window's menu is open (this one, the print dialog, an error box), the window goes
  * on repainting, and closing the window closes the dialog. */
 VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
@@ -372,9 +379,9 @@ VESK_API bool key_waiting(void);
 /* Takes the oldest byte (0 to 255), waiting for one if none is queued; -1 once the window has
  * been closed, also when it closes while the call waits. It never waits where no key can ever
  * come: with nothing queued it returns -1 at once on a headless window (is_headless: windows kept
- * in memory, where nothing can be typed), and -1 with the window's last error -11 when called on
- * the window's own thread (from a click handler), which is the thread that would queue the key.
- * Called from another window's handler it waits as usual. */
+ * in memory, where nothing can be typed), and -1 with the window's last error ERROR_BAD_ARGUMENT
+ * when called on the window's own thread (from a click handler), which is the thread that would
+ * queue the key. Called from another window's handler it waits as usual. */
 VESK_API int read_key(void);
 enum {
   SPECIAL_KEY_F1 = 59,
@@ -417,7 +424,7 @@ enum {
 /* Takes the oldest position of that kind into *x and *y (either may be null); false, with x and
  * y untouched, when none is queued. A kind outside CLICK_MOVE to CLICK_MIDDLE_DOUBLE is refused
  * by each call that takes one: it does nothing (read_click returns false) and the window's last
- * error becomes -11 (see get_last_error). */
+ * error becomes ERROR_BAD_ARGUMENT (see get_last_error). */
 VESK_API bool read_click(int kind, int* x, int* y);
 /* keep true: every new position of that kind goes behind those queued, in order. keep false
  * (the default): a new position replaces those queued, so the queue holds only the latest. */
@@ -453,31 +460,63 @@ enum {
 enum { BUTTON_LEFT = 1, BUTTON_RIGHT = 2, BUTTON_MIDDLE = 4 };
 /* Modifier keys, as bits in modifiers and get_modifiers. */
 enum { MODIFIER_SHIFT = 1, MODIFIER_CONTROL = 2, MODIFIER_ALT = 4 };
-/* Key codes of key events and key_is_down, 1 to 255. A key is known by its place, not by what
- * it types: Shift+1 is still '1'. Letters are 'A' to 'Z' (upper case only: the values 'a' to
- * 'z' are other keys, 'p' is KEYCODE_F1), digits of the main row '0' to '9', and these: */
+/* Key codes of key events and key_is_down. A key is known by its place, not by what it types
+ * (Shift+1 is still '1'). A code below 256 is the character its key types on a US keyboard
+ * without Shift, and no other character names a key:
+ *   - the letters 'A' to 'Z'. Events carry these capitals (as on the keys' caps, and as programs
+ *     written for the first versions compare them); key_is_down takes 'a' to 'z' for the same
+ *     keys, so key_is_down('s') and key_is_down('S') both tell whether S is held;
+ *   - the digits of the main row '0' to '9', and Space ' ';
+ *   - the punctuation keys ';' '=' ',' '-' '.' '/' '`' '[' '\\' ']' '\'' (by their place on a US
+ *     keyboard, whatever the layout types there);
+ *   - Backspace 8, Tab 9, Enter 13 (both Enter keys) and Escape 27, the control characters they
+ *     type.
+ * Every other key has a code from 256 to 511, named here; a key this list leaves out (one a
+ * keyboard seldom has) still gets a code in that range, distinct from all of these. */
 enum {
   KEYCODE_BACKSPACE = 8,
   KEYCODE_TAB = 9,
-  KEYCODE_ENTER = 13, /* both Enter keys */
-  KEYCODE_SHIFT = 16, /* either Shift key */
-  KEYCODE_CONTROL = 17,
-  KEYCODE_ALT = 18,
-  KEYCODE_PAUSE = 19,
-  KEYCODE_CAPS_LOCK = 20,
+  KEYCODE_ENTER = 13,
   KEYCODE_ESCAPE = 27,
   KEYCODE_SPACE = 32,
-  KEYCODE_PAGE_UP = 33,
-  KEYCODE_PAGE_DOWN = 34,
-  KEYCODE_END = 35,
-  KEYCODE_HOME = 36,
-  KEYCODE_LEFT = 37,
-  KEYCODE_UP = 38,
-  KEYCODE_RIGHT = 39,
-  KEYCODE_DOWN = 40,
-  KEYCODE_INSERT = 45,
-  KEYCODE_DELETE = 46,
-  KEYCODE_F1 = 112,
+  KEYCODE_CLEAR = 0x10C, /* keypad 5 with Num Lock off */
+  KEYCODE_SHIFT = 0x110, /* either Shift key */
+  KEYCODE_CONTROL = 0x111,
+  KEYCODE_ALT = 0x112,
+  KEYCODE_PAUSE = 0x113,
+  KEYCODE_CAPS_LOCK = 0x114,
+  KEYCODE_PAGE_UP = 0x121, /* the cursor keys, also the keypad's with Num Lock off */
+  KEYCODE_PAGE_DOWN = 0x122,
+  KEYCODE_END = 0x123,
+  KEYCODE_HOME = 0x124,
+  KEYCODE_LEFT = 0x125,
+  KEYCODE_UP = 0x126,
+  KEYCODE_RIGHT = 0x127,
+  KEYCODE_DOWN = 0x128,
+  KEYCODE_PRINT_SCREEN = 0x12C,
+  KEYCODE_INSERT = 0x12D,
+  KEYCODE_DELETE = 0x12E,
+  KEYCODE_HELP = 0x12F,
+  KEYCODE_LEFT_LOGO = 0x15B,
+  KEYCODE_RIGHT_LOGO = 0x15C,
+  KEYCODE_MENU = 0x15D,
+  KEYCODE_KEYPAD_0 = 0x160, /* the keypad's digits with Num Lock on */
+  KEYCODE_KEYPAD_1,
+  KEYCODE_KEYPAD_2,
+  KEYCODE_KEYPAD_3,
+  KEYCODE_KEYPAD_4,
+  KEYCODE_KEYPAD_5,
+  KEYCODE_KEYPAD_6,
+  KEYCODE_KEYPAD_7,
+  KEYCODE_KEYPAD_8,
+  KEYCODE_KEYPAD_9,
+  KEYCODE_KEYPAD_MULTIPLY = 0x16A,
+  KEYCODE_KEYPAD_ADD = 0x16B,
+  KEYCODE_KEYPAD_SEPARATOR = 0x16C,
+  KEYCODE_KEYPAD_SUBTRACT = 0x16D,
+  KEYCODE_KEYPAD_DECIMAL = 0x16E,
+  KEYCODE_KEYPAD_DIVIDE = 0x16F, /* keypad Enter is KEYCODE_ENTER */
+  KEYCODE_F1 = 0x170,
   KEYCODE_F2,
   KEYCODE_F3,
   KEYCODE_F4,
@@ -488,18 +527,27 @@ enum {
   KEYCODE_F9,
   KEYCODE_F10,
   KEYCODE_F11,
-  KEYCODE_F12 = 123
+  KEYCODE_F12,
+  KEYCODE_F13,
+  KEYCODE_F14,
+  KEYCODE_F15,
+  KEYCODE_F16,
+  KEYCODE_F17,
+  KEYCODE_F18,
+  KEYCODE_F19,
+  KEYCODE_F20,
+  KEYCODE_F21,
+  KEYCODE_F22,
+  KEYCODE_F23,
+  KEYCODE_F24 = 0x187,
+  KEYCODE_NUM_LOCK = 0x190,
+  KEYCODE_SCROLL_LOCK = 0x191,
+  KEYCODE_NON_US_BACKSLASH = 0x1E2 /* the extra key beside the left Shift of ISO keyboards */
 };
-/* Other keys give these codes: keypad 5 with Num Lock off 12; Print Screen 44; Help 47; the left
- * and right logo keys 91 and 92; Menu 93; keypad digits with Num Lock on 96 to 105; keypad
- * * 106, + 107, separator 108, - 109, . 110, / 111 (keypad Enter is KEYCODE_ENTER, its cursor
- * keys with Num Lock off those of the cursor block); F13 to F24 124 to 135; Num Lock 144, Scroll
- * Lock 145; the punctuation of a US keyboard ; 186, = 187, comma 188, - 189, . 190, / 191,
- * ` 192, [ 219, backslash 220, ] 221, ' 222, and the extra key beside the left Shift 226. */
 typedef struct VeskEvent {
   int type;         /* EVENT_... */
   int x, y;         /* mouse position in client pixels when it happened (every type) */
-  int key;          /* KEY_DOWN/UP: the key code (KEYCODE_..., 'A'..'Z', '0'..'9', above) */
+  int key;          /* KEY_DOWN/UP: the key code (KEYCODE_..., 'A'..'Z', '0'..'9', ... above) */
   int repeat;       /* KEY_DOWN: 1 when sent by auto-repeat */
   int character;    /* CHARACTER: the Unicode code point typed */
   int button;       /* BUTTON_DOWN/UP: BUTTON_LEFT, _RIGHT or _MIDDLE */
@@ -516,7 +564,8 @@ typedef struct VeskEvent {
  * window is or becomes closed. It never waits where no event can ever come: on a headless window
  * (is_headless) a timeout < 0 with nothing queued returns false at once (a
  * positive timeout still waits it out, so a paced loop stays paced), and on the window's own
- * thread (a click handler) every timeout acts as 0. A null event: false, last error -11.
+ * thread (a click handler) every timeout acts as 0. A null event: false, last error
+ * ERROR_BAD_ARGUMENT.
  *
  * What comes, and how:
  *   - Keys: EVENT_KEY_DOWN and EVENT_KEY_UP for every key pressed in the window, Alt and Ctrl
@@ -541,8 +590,9 @@ typedef struct VeskEvent {
  *   - After the window loses the keyboard focus, every key, modifier and button counts as up
  *     (the releases made elsewhere are never seen). */
 VESK_API bool read_event(VeskEvent* event, int timeout_ms);
-/* Whether the key (a key code above) is held in the current window now, from the events seen.
- * A key outside 0..255: false, last error -11. */
+/* Whether the key (a key code above; 'a' to 'z' as 'A' to 'Z') is held in the current window
+ * now, from the events seen. A value that names no key (a character no key is named by, such as '!'
+ * or 0xE9; 256; anything outside 0 to 511): false, last error ERROR_BAD_ARGUMENT. */
 VESK_API bool key_is_down(int key);
 /* The MODIFIER_ bits held in the current window now, from the events seen. */
 VESK_API int get_modifiers(void);
@@ -563,7 +613,8 @@ VESK_API int get_mouse_buttons(void);
  * the area is copied. True when the job was handed to the printing system; false, printing
  * nothing, when width_inches is not a positive finite number, the dialog was cancelled, no printer
  * was found, the print server did not answer within about 5 seconds at any step, or the job failed
- * (get_error_text says which, with the printing system's own text). */
+ * (get_error_text says which, with the printing system's own text); the last error is then
+ * ERROR_BAD_ARGUMENT for the width, ERROR_FAILED for the rest. */
 VESK_API bool print_picture(const char* title_text, double width_inches, double left_inches,
                             double top_inches, int x1, int y1, int x2, int y2,
                             bool use_drawing_page, WindowHandle window);
@@ -590,16 +641,37 @@ VESK_API double wait_frame(int frames_per_second);
 /* ---- Errors and the display -------------------------------------------------------------------
  * These calls need no window and never end the process. */
 
-/* The current window's last error, and clears it: -11 after a call was refused for an argument
- * out of range, 0 when none was since the last reading (or reset_drawing_state). The code belongs
- * to the window, shared by every thread drawing into it. 0 when there is no current window. */
+/* The codes of get_last_error. */
+enum {
+  ERROR_BAD_ARGUMENT = -11, /* an argument was refused: the call did nothing */
+  ERROR_FAILED = -12        /* the call failed for something other than its arguments */
+};
+/* The last error, and clears it: 0 when no call failed since the last reading (or
+ * reset_drawing_state); calls that succeed leave it as it is.
+ *   ERROR_BAD_ARGUMENT: a call refused an argument, as each call above says (a page outside 0..3,
+ *     a null pointer, a fill pattern, a text encoding, a key that is no key code, a window side
+ *     below 1, a print width that is no positive number, ...).
+ *   ERROR_FAILED: open_graph_window gave -1 for anything else (too little memory, no display);
+ *     load_image or image_file_size could not read the file (missing, unreadable, cut short,
+ *     damaged, another format) or the picture is too large; save_image wrote nothing (the file
+ *     or its folder, a window closed meanwhile, no name chosen in the dialog); print_picture
+ *     printed nothing (the dialog cancelled, no printer, the print server, the job).
+ * Where the code is kept: in the calling thread's current window, shared by every thread drawing
+ * into it (one thread may read and clear another's); while the thread has no current window
+ * (before the first open_graph_window, after its window was closed), in the thread itself, so
+ * that image_file_size or open_graph_window failing then is seen too. A failure's code goes where
+ * the failing thread's next get_last_error reads it: read on that thread right after the call,
+ * it is that call's code unless another thread of the same window failed or read meanwhile. */
 VESK_API int get_last_error(void);
 /* Why the calling thread's last failing call failed, "" when none has; reading does not clear
  * it. The call's name comes first: "select_fill: pattern 99 is not 0 to 12" for a call refused
- * with -11 (which argument, and why), "save_image: out.bmp: Permission denied" (the file and the
- * system's text), "print_picture: " and the printing system's text, "open_graph_window: a window
- * of 0 x 10 pixels cannot be made: " and why (its size, or the display that could not be opened).
- * Each thread has its own; the text stays valid until that thread's next failing call. */
+ * with ERROR_BAD_ARGUMENT (which argument, and why), "save_image: out.bmp: Permission denied"
+ * (the file and the system's text), "print_picture: " and the printing system's text,
+ * "open_graph_window: a window of 0 x 10 pixels cannot be made: " and why (its size, or the
+ * display that could not be opened). Each thread has its own. The text returned stays as it is,
+ * at the same address, until the same thread calls get_error_text again (or ends), however many
+ * calls fail meanwhile: a program may keep it while it tries something else; the next
+ * get_error_text gives the newest failure's text. */
 VESK_API const char* get_error_text(void);
 /* True when windows live in memory only: nothing is shown and no key or click can arrive. May be
  * called before any window: the choice is made then, as the first open_graph_window would make

@@ -106,6 +106,18 @@ inline constexpr unsigned VK_F9 = 0x78;
 inline constexpr unsigned VK_F10 = 0x79;
 inline constexpr unsigned VK_F11 = 0x7A;
 inline constexpr unsigned VK_F12 = 0x7B;
+// The punctuation keys of a US keyboard, by their unshifted character.
+inline constexpr unsigned VK_OEM_1 = 0xBA;  // ;
+inline constexpr unsigned VK_OEM_PLUS = 0xBB;
+inline constexpr unsigned VK_OEM_COMMA = 0xBC;
+inline constexpr unsigned VK_OEM_MINUS = 0xBD;
+inline constexpr unsigned VK_OEM_PERIOD = 0xBE;
+inline constexpr unsigned VK_OEM_2 = 0xBF;  // /
+inline constexpr unsigned VK_OEM_3 = 0xC0;  // `
+inline constexpr unsigned VK_OEM_4 = 0xDB;  // [
+inline constexpr unsigned VK_OEM_5 = 0xDC;  // backslash
+inline constexpr unsigned VK_OEM_6 = 0xDD;  // ]
+inline constexpr unsigned VK_OEM_7 = 0xDE;  // '
 
 // lParam of mouse and hit-test messages: x in the low 16 bits, y in the high 16 bits.
 constexpr long make_point_param(int x, int y) {

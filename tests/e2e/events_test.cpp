@@ -138,18 +138,22 @@ TEST_F(Events, ArrowsWithCtrlShiftAndAltCarryTheirModifiers) {
 }
 
 TEST_F(Events, TwoKeysHeldTogetherAreDownUntilReleased) {
+  const auto down = [](int key) { return "down " + std::to_string(key); };
   ASSERT_TRUE(xdotool({"keydown", "Left", "keydown", "Up"}));
   EXPECT_TRUE(eventually(
       [&] {
-        return reader_.ask("down 37", true) == "down 1" && reader_.ask("down 38", true) == "down 1";
+        return reader_.ask(down(KEYCODE_LEFT), true) == "down 1" &&
+               reader_.ask(down(KEYCODE_UP), true) == "down 1";
       },
       kPatience));
-  EXPECT_EQ(reader_.ask("down 39", true), "down 0");
+  EXPECT_EQ(reader_.ask(down(KEYCODE_RIGHT), true), "down 0");
   ASSERT_TRUE(xdotool({"keyup", "Left"}));
-  EXPECT_TRUE(eventually([&] { return reader_.ask("down 37", true) == "down 0"; }, kPatience));
-  EXPECT_EQ(reader_.ask("down 38", true), "down 1");
+  EXPECT_TRUE(
+      eventually([&] { return reader_.ask(down(KEYCODE_LEFT), true) == "down 0"; }, kPatience));
+  EXPECT_EQ(reader_.ask(down(KEYCODE_UP), true), "down 1");
   ASSERT_TRUE(xdotool({"keyup", "Up"}));
-  EXPECT_TRUE(eventually([&] { return reader_.ask("down 38", true) == "down 0"; }, kPatience));
+  EXPECT_TRUE(
+      eventually([&] { return reader_.ask(down(KEYCODE_UP), true) == "down 0"; }, kPatience));
   const auto events =
       events_until([](const Event& e) { return e.type == EVENT_KEY_UP && e.key == KEYCODE_UP; });
   std::vector<std::pair<int, int>> keys;

@@ -1,10 +1,13 @@
-// What a program reads of its failures: the window's last error code (read and cleared, shared
-// by the threads drawing into the window) and the thread's error text (kept until the thread's
-// next failure), for every refused call and for failed opens, saves and prints.
+// What a program reads of its failures: the last error code (read and cleared, shared by the
+// threads drawing into a window, the thread's own while it has none) and the thread's error text
+// (kept until the thread asks again), for every refused call and for failed opens, files, saves
+// and prints.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -189,6 +192,177 @@ TEST_F(CallErrorsTest, AFailedPrintGivesThePrintingSystemsText) {
   desktop::headless_backend()->queue_print_answer(no_resolution);
   EXPECT_FALSE(print_picture(nullptr, 2.0, 0.5, 0.5, 0, 0, 31, 23, false, nullptr));
   EXPECT_STREQ(get_error_text(), "print_picture: The printer reports no resolution.");
+}
+
+// A file of these bytes in the test's folder.
+std::string write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+struct Failure {
+  // What get_error_text gives after the call; one ending in ": " is its beginning, the decoder's
+  // own words following.
+  std::string text;
+  std::function<bool()> call;  // false when the call failed
+};
+
+// Every call that fails for something other than its arguments: a file, the system, the
+// printer, a cancelled dialog.
+std::vector<Failure> failures(const std::string& folder) {
+  std::filesystem::create_directory(folder);
+  const std::string missing = folder + "/missing.png";
+  const std::string foreign = write_file(folder + "/notes.png", std::string(300, 'x'));
+  // A picture the library wrote, cut short.
+  const std::string whole = folder + "/whole.bmp";
+  EXPECT_TRUE(save_image(whole.c_str(), 0, 0, 31, 23, false, nullptr));
+  const std::string cut = folder + "/cut.bmp";
+  std::filesystem::copy_file(whole, cut);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(whole) - 40);
+  const std::string no_folder = folder + "/none/picture.bmp";
+  return {
+      {"load_image: " + missing + ": No such file or directory",
+       [=] { return load_image(missing.c_str(), 0, 0); }},
+      {"load_image: " + foreign + ": ", [=] { return load_image(foreign.c_str(), 0, 0); }},
+      {"load_image: " + cut + ": ", [=] { return load_image(cut.c_str(), 0, 0); }},
+      {"image_file_size: " + missing + ": No such file or directory",
+       [=] { return image_file_size(missing.c_str(), nullptr, nullptr); }},
+      {"image_file_size: " + foreign + ": ",
+       [=] { return image_file_size(foreign.c_str(), nullptr, nullptr); }},
+      {"save_image: " + no_folder + ": No such file or directory",
+       [=] { return save_image(no_folder.c_str(), 0, 0, 31, 23, false, nullptr); }},
+      {"save_image: " + folder + ": Is a directory",
+       [=] { return save_image(folder.c_str(), 0, 0, 31, 23, false, nullptr); }},
+      {"save_image: no file name was chosen",
+       [] { return save_image(nullptr, 0, 0, 31, 23, false, nullptr); }},
+      {"print_picture: the print dialog was cancelled",
+       [] {
+         desktop::headless_backend()->queue_print_answer(printing::PrintAnswer{});
+         return print_picture(nullptr, 2.0, 0.5, 0.5, 0, 0, 31, 23, false, nullptr);
+       }},
+      {"open_graph_window: a window of 32767 x 32767 pixels cannot be made: Cannot allocate "
+       "memory",
+       [] { return open_graph_window(32767, 32767, "huge", 0, 0, false, false) >= 0; }},
+  };
+}
+
+TEST_F(CallErrorsTest, EveryFailureOfAFileOrTheSystemSetsErrorFailed) {
+  const int window = get_current_window();
+  for (const Failure& failure : failures(temp_path("files"))) {
+    SCOPED_TRACE(failure.text);
+    ASSERT_EQ(get_last_error(), 0);
+    EXPECT_FALSE(failure.call());
+    EXPECT_EQ(get_current_window(), window);
+    EXPECT_EQ(get_last_error(), ERROR_FAILED);
+    const std::string text = get_error_text();
+    if (failure.text.ends_with(": "))
+      EXPECT_TRUE(text.starts_with(failure.text) && text.size() > failure.text.size()) << text;
+    else
+      EXPECT_EQ(text, failure.text);
+    EXPECT_EQ(get_last_error(), 0) << "reading clears the code";
+  }
+}
+
+TEST_F(CallErrorsTest, ArgumentsRefusedByCallsThatNeedNoWindowSetErrorBadArgument) {
+  std::vector<Refusal> refused = {
+      {"image_file_size: file_name is null", [] { image_file_size(nullptr, nullptr, nullptr); }},
+      {"set_text_encoding: encoding 7 is not TEXT_WINDOWS_1252 or TEXT_UTF8",
+       [] { set_text_encoding(7); }},
+      {"open_graph_window: a window of 0 x 10 pixels cannot be made: a side is below 1 pixel",
+       [] { open_graph_window(0, 10, "none", 0, 0, false, false); }},
+  };
+  // Needs the current window, without a window handle.
+  const Refusal width = {
+      "print_picture: The picture's width must be a positive number of inches.",
+      [] { print_picture(nullptr, 0.0, 0.5, 0.5, 0, 0, 31, 23, false, nullptr); }};
+  for (const bool with_window : {true, false}) {
+    if (with_window) {
+      refused.push_back(width);
+    } else {
+      refused.pop_back();
+      close_graph_window(-2);
+    }
+    for (const Refusal& refusal : refused) {
+      SCOPED_TRACE(refusal.text);
+      SCOPED_TRACE(with_window ? "with a window" : "without a window");
+      ASSERT_EQ(get_last_error(), 0);
+      refusal.call();
+      EXPECT_EQ(get_last_error(), ERROR_BAD_ARGUMENT);
+      EXPECT_STREQ(get_error_text(), refusal.text);
+    }
+  }
+  EXPECT_EQ(ERROR_BAD_ARGUMENT, -11) << "the published value";
+}
+
+TEST_F(CallErrorsTest, WithoutACurrentWindowTheCodeIsTheThreadsOwn) {
+  const std::string missing = temp_path("missing.gif");
+  close_graph_window(-2);
+  ASSERT_EQ(get_current_window(), -3);
+  EXPECT_FALSE(image_file_size(missing.c_str(), nullptr, nullptr));
+  // Another thread without a window has a code of its own, untouched by this one's failure.
+  int other_before = 1, other_after = 1;
+  std::thread([&] {
+    other_before = get_last_error();
+    EXPECT_FALSE(image_file_size("", nullptr, nullptr));
+    other_after = get_last_error();
+  }).join();
+  EXPECT_EQ(other_before, 0);
+  EXPECT_EQ(other_after, ERROR_FAILED);
+  EXPECT_EQ(get_last_error(), ERROR_FAILED);
+  EXPECT_EQ(get_last_error(), 0);
+
+  // A window opened and closed meanwhile leaves the thread's code where it was.
+  EXPECT_FALSE(image_file_size(missing.c_str(), nullptr, nullptr));
+  ASSERT_GE(open_graph_window(8, 8, "between", 0, 0, false, false), 0);
+  EXPECT_EQ(get_last_error(), 0) << "the new window's code";
+  EXPECT_FALSE(image_file_size(missing.c_str(), nullptr, nullptr));
+  close_graph_window(-1);
+  EXPECT_EQ(get_last_error(), ERROR_FAILED) << "the failure before the window";
+  EXPECT_EQ(get_last_error(), 0);
+}
+
+TEST_F(CallErrorsTest, WithAWindowTheFailuresCodeIsTheWindowsForEveryThreadDrawingThere) {
+  // A thread following the process's window reads the failure of this thread's call.
+  EXPECT_FALSE(image_file_size(temp_path("missing.jpg").c_str(), nullptr, nullptr));
+  int read_there = 0;
+  std::thread([&] { read_there = get_last_error(); }).join();
+  EXPECT_EQ(read_there, ERROR_FAILED);
+  EXPECT_EQ(get_last_error(), 0);
+}
+
+TEST_F(CallErrorsTest, TheTextReturnedStaysAsItIsUntilTheThreadAsksAgain) {
+  const std::string long_name = temp_path(std::string(120, 'n') + ".png");
+  // Longer still, in folders that do not exist.
+  const std::string longer_name =
+      temp_path("none/" + std::string(200, 'd') + "/" + std::string(200, 'e') + ".png");
+  EXPECT_FALSE(image_file_size(long_name.c_str(), nullptr, nullptr));
+  const char* kept = get_error_text();
+  const std::string was = kept;
+  ASSERT_EQ(was, "image_file_size: " + long_name + ": No such file or directory");
+
+  // A shorter text would be written over the old one where it lies, a longer one needs new
+  // memory: either way the text kept must not change (a freed one shows under the address
+  // sanitizer).
+  select_fill(99, 1);
+  EXPECT_STREQ(kept, was.c_str());
+  EXPECT_FALSE(load_image(longer_name.c_str(), 0, 0));
+  EXPECT_STREQ(kept, was.c_str());
+  // Another thread's failures and texts are its own.
+  std::thread([] {
+    set_line_style(9, 0, 1);
+    EXPECT_STREQ(get_error_text(), "set_line_style: style 9 is not 0 to 4");
+  }).join();
+  EXPECT_STREQ(kept, was.c_str());
+
+  // The next call gives the newest text, and keeps giving it, at one address, until another
+  // failure is asked for.
+  const char* newest = get_error_text();
+  EXPECT_EQ(std::string(newest), "load_image: " + longer_name + ": No such file or directory");
+  EXPECT_EQ(get_error_text(), newest);
+  EXPECT_EQ(get_error_text(), newest);
+  select_fill(-5, 1);
+  EXPECT_EQ(std::string(newest), "load_image: " + longer_name + ": No such file or directory");
+  EXPECT_STREQ(get_error_text(), "select_fill: pattern -5 is not 0 to 12");
 }
 
 TEST_F(CallErrorsTest, AnInstalledHeadlessBackendStillTakesInput) {

@@ -330,7 +330,7 @@ TEST_F(EventStreamTest, KeyIsDownFollowsKeyEventsAndEverythingIsUpAfterTheFocusG
   EXPECT_TRUE(key_is_down('A'));
   EXPECT_TRUE(key_is_down(KEYCODE_LEFT));
   EXPECT_FALSE(key_is_down(KEYCODE_RIGHT));
-  EXPECT_FALSE(key_is_down('a')) << "'a' is another key (keypad 1)";
+  EXPECT_TRUE(key_is_down('a')) << "'a' is the A key too";
   EXPECT_EQ(get_modifiers(), MODIFIER_ALT);
   EXPECT_EQ(get_mouse_buttons(), BUTTON_LEFT);
   send_input(WM_KEYUP, 'A', 1);
@@ -345,12 +345,12 @@ TEST_F(EventStreamTest, KeyIsDownFollowsKeyEventsAndEverythingIsUpAfterTheFocusG
 }
 
 TEST_F(EventStreamTest, BadArgumentsAreRefusedWithLastErrorMinusEleven) {
-  for (const int key : {-1, 256, INT_MIN, INT_MAX}) {
+  for (const int key : {-1, 256, 512, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(key_is_down(key));
     EXPECT_EQ(get_last_error(), -11);
     EXPECT_EQ(std::string(get_error_text()),
-              "key_is_down: key " + std::to_string(key) + " is not 0 to 255");
+              "key_is_down: key " + std::to_string(key) + " is no key code");
   }
   send_input(WM_CHAR, 'x', 1);
   EXPECT_FALSE(read_event(nullptr, 0));

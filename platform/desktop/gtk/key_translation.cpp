@@ -30,17 +30,6 @@ constexpr unsigned VK_DECIMAL = 0x6E;
 constexpr unsigned VK_DIVIDE = 0x6F;
 constexpr unsigned VK_NUMLOCK = 0x90;
 constexpr unsigned VK_SCROLL = 0x91;
-constexpr unsigned VK_OEM_1 = 0xBA;  // ;
-constexpr unsigned VK_OEM_PLUS = 0xBB;
-constexpr unsigned VK_OEM_COMMA = 0xBC;
-constexpr unsigned VK_OEM_MINUS = 0xBD;
-constexpr unsigned VK_OEM_PERIOD = 0xBE;
-constexpr unsigned VK_OEM_2 = 0xBF;  // /
-constexpr unsigned VK_OEM_3 = 0xC0;  // `
-constexpr unsigned VK_OEM_4 = 0xDB;  // [
-constexpr unsigned VK_OEM_5 = 0xDC;  // backslash
-constexpr unsigned VK_OEM_6 = 0xDD;  // ]
-constexpr unsigned VK_OEM_7 = 0xDE;  // '
 constexpr unsigned VK_OEM_102 = 0xE2;
 
 // Symbols that name a key of their own, whatever the key's place: the keypad gives cursor keys or

@@ -20,6 +20,9 @@ void LibraryTest::SetUpTestSuite() {
 
 void LibraryTest::TearDown() {
   close_graph_window(-2);
+  // Read without a window, this clears the code the thread keeps of failures made without one,
+  // so that the next test starts with none.
+  get_last_error();
   if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_);
 }
 
