@@ -93,7 +93,7 @@ class JpegDecoder final : public Decoder {
   }
   static boolean on_fill(j_decompress_ptr info) {
     JpegDecoder* self = reinterpret_cast<Input*>(info->src)->self;
-    const std::size_t got = self->source_.read(self->buffer_.data(), self->buffer_.size());
+    const std::size_t got = self->source_.read_some(self->buffer_.data(), self->buffer_.size());
     if (got == 0) ERREXIT(info, JERR_INPUT_EOF);
     info->src->next_input_byte = self->buffer_.data();
     info->src->bytes_in_buffer = got;

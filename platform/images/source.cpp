@@ -57,18 +57,24 @@ bool Source::fill(std::size_t at_least) {
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(next_));
     next_ = 0;
   }
-  while (buffer_.size() < at_least && !ended_ && failure_.empty()) {
+  while (buffer_.size() < at_least && !at_end_ && failure_.empty()) {
     const std::size_t had = buffer_.size();
     buffer_.resize(had + std::max(kChunk, at_least - had));
     const ssize_t got = ::read(fd_, buffer_.data() + had, buffer_.size() - had);
     buffer_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    if (got == 0) ended_ = true;
+    if (got == 0) at_end_ = true;
     if (got < 0 && errno != EINTR) failure_ = std::strerror(errno);
   }
   return buffer_.size() >= at_least;
 }
 
 std::size_t Source::read(void* into, std::size_t count) {
+  const std::size_t done = read_some(into, count);
+  if (done < count) ended_ = true;
+  return done;
+}
+
+std::size_t Source::read_some(void* into, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(into);
   std::size_t done = 0;
   while (done < count) {
@@ -79,6 +85,7 @@ std::size_t Source::read(void* into, std::size_t count) {
     done += n;
   }
   position_ += done;
+  if (done == 0 && count > 0) ended_ = true;
   return done;
 }
 

@@ -25,6 +25,9 @@ class Source {
   std::size_t read(void* into, std::size_t count);
   // Exactly `count` bytes, or false.
   bool read_exact(void* into, std::size_t count) { return read(into, count) == count; }
+  // Up to `count` bytes, for a reader that asks for more than it needs: fewer is no failure;
+  // none at all means the file ended.
+  std::size_t read_some(void* into, std::size_t count);
   // Passes over `count` bytes without reading them; false where the file ends first.
   bool skip(std::uint64_t count);
   // The first bytes of the file (up to `count`), without consuming them. Only before any read.
@@ -32,6 +35,7 @@ class Source {
 
   std::uint64_t position() const { return position_; }
   std::uint64_t size() const { return size_; }
+  // Whether a read wanted bytes past the end of the file.
   bool ended() const { return ended_; }
   const std::string& failure() const { return failure_; }
 
@@ -43,6 +47,7 @@ class Source {
   std::uint64_t position_ = 0;  // of the next byte handed out
   std::vector<std::uint8_t> buffer_;
   std::size_t next_ = 0;  // in buffer_
+  bool at_end_ = false;   // the descriptor has no more bytes
   bool ended_ = false;
   std::string failure_;
 };
