@@ -45,7 +45,10 @@ class JpegDecoder final : public Decoder {
     errors_.pub.error_exit = &on_error;
     errors_.pub.emit_message = &on_message;
     errors_.self = this;
+    // Creating can fail too (no memory): the decoder then refuses every call.
+    if (setjmp(errors_.jump)) return;
     jpeg_create_decompress(&info_);
+    created_ = true;
     input_.pub.init_source = [](j_decompress_ptr) {};
     input_.pub.fill_input_buffer = &on_fill;
     input_.pub.skip_input_data = &on_skip;
@@ -56,11 +59,14 @@ class JpegDecoder final : public Decoder {
     input_.self = this;
     info_.src = &input_.pub;
   }
-  ~JpegDecoder() override { jpeg_destroy_decompress(&info_); }
+  ~JpegDecoder() override {
+    if (created_) jpeg_destroy_decompress(&info_);
+  }
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
   bool read_header(ImageSize& size) override {
+    if (!created_) return fail(Failure::kCorrupt, text_.data());
     if (!guarded_header()) return fail_from_libjpeg(Failure::kDamagedHeader);
     size = {static_cast<int>(info_.image_width), static_cast<int>(info_.image_height)};
     return true;
@@ -181,6 +187,7 @@ class JpegDecoder final : public Decoder {
   Input input_{};
   std::vector<std::uint8_t> row_;
   std::array<char, JMSG_LENGTH_MAX> text_{};
+  bool created_ = false;
 };
 
 }  // namespace
