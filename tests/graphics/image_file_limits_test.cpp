@@ -324,10 +324,10 @@ long long peak_growth(const std::function<void()>& load) {
   return (proc_value("/proc/self/status", "VmHWM") - before) * 1024;
 }
 
-// Pictures of 6000 x 6000 pixels and more, of which a 320 x 240 window shows a corner: the
+// Pictures of 4000 x 4000 pixels and more, of which a 320 x 240 window shows a corner: the
 // corner is drawn, with memory for little more than the window, however large the picture.
 TEST_F(ImageFileLimitsTest, HugePicturesTakeMemoryForWhatTheWindowShows) {
-  constexpr int kSide = 6000;
+  constexpr int kSide = 4000;
   const auto stripes = [](int x, int y) {
     return static_cast<Rgb>((x / 8 % 256) << 16 | (y / 8 % 256) << 8 | 0x40);
   };
@@ -337,7 +337,7 @@ TEST_F(ImageFileLimitsTest, HugePicturesTakeMemoryForWhatTheWindowShows) {
   gif[7] = static_cast<char>(14000 >> 8);
   gif[8] = gif[6];
   gif[9] = gif[7];
-  // A BMP of 6000 x 6000 whose rows are all zeros: black, and almost nothing on disk.
+  // A BMP of 4000 x 4000 whose rows are all zeros: black, and almost nothing on disk.
   const std::string bmp_head = bmp_bytes({24, kSide, 1, {}, [](int, int) { return 0u; }});
   struct Case {
     std::string name;
@@ -345,17 +345,17 @@ TEST_F(ImageFileLimitsTest, HugePicturesTakeMemoryForWhatTheWindowShows) {
     std::function<Rgb(int, int)> expected;
   };
   const Case cases[] = {
-      {"PNG of 6000 x 6000",
+      {"PNG of 4000 x 4000",
        [&](const std::string& path) {
          write_file(path, png_bytes({kSide, kSide, stripes, false, false, 1}));
        },
        stripes},
-      {"interlaced PNG of 6000 x 6000",
+      {"interlaced PNG of 4000 x 4000",
        [&](const std::string& path) {
          write_file(path, png_bytes({kSide, kSide, stripes, false, true, 1}));
        },
        stripes},
-      {"JPEG of 6000 x 6000",
+      {"JPEG of 4000 x 4000",
        [&](const std::string& path) {
          write_file(path, jpeg_bytes({kSide, kSide, [](int, int) { return 0x808080u; }}));
        },
@@ -365,7 +365,7 @@ TEST_F(ImageFileLimitsTest, HugePicturesTakeMemoryForWhatTheWindowShows) {
        [](int x, int y) {
          return x < 2 && y < 2 ? kPalette[static_cast<std::size_t>(y * 2 + x)] : kGround;
        }},
-      {"BMP of 6000 x 6000",
+      {"BMP of 4000 x 4000",
        [&](const std::string& path) {
          std::string head = bmp_head.substr(0, 54);
          head[22] = static_cast<char>(kSide & 0xFF);  // the height
@@ -386,8 +386,8 @@ TEST_F(ImageFileLimitsTest, HugePicturesTakeMemoryForWhatTheWindowShows) {
     bool loaded = false;
     const long long growth = peak_growth([&] { loaded = load_image(path.c_str(), 0, 0); });
     ASSERT_TRUE(loaded) << get_error_text();
-    // The whole picture would take 144 MB and more; the window's part takes 300 KB.
-    EXPECT_LT(growth, 32LL << 20);
+    // The whole picture would take 64 MB and more; the window's part takes 300 KB.
+    EXPECT_LT(growth, 16LL << 20);
     EXPECT_TRUE(corner_holds(c.expected));
     ::unlink(path.c_str());
   }
