@@ -320,18 +320,28 @@ VESK_API bool put_image_checked(int left, int top, const void* buffer, size_t si
  * BMP (every depth, so every file save_image writes), PNG, JPEG and the first frame of a GIF.
  * Other formats are refused even where the machine could read them, so that a program reads the
  * same files on every machine. A file name is passed to the system as its bytes; only regular
- * files are read (no pipes or devices). Pictures are drawn as stored: a JPEG's orientation tag
- * is not applied. A file that ends early is refused even where the data left would decode into
- * a whole picture (a PNG without its end chunk, a JPEG without its end marker). */
+ * files are read: a pipe, device or socket is refused at once, without waiting for a writer
+ * ("not a regular file"). Pictures are drawn as stored: a JPEG's orientation tag is not applied.
+ * A file is read up to where its picture ends (a PNG's end chunk, a JPEG's end marker after its
+ * last scan, the end of a GIF's first frame, a BMP's last row) and no further: whatever follows
+ * is ignored, so a call's time and memory depend on the picture alone. A file that ends early is
+ * refused even where the data left would decode into a whole picture (a PNG without its end
+ * chunk, a JPEG without its end marker); so is a JPEG whose data the decoder finds corrupt,
+ * even where it could draw something. A GIF's first frame lies on a screen of the size its
+ * header declares; pixels outside the frame, and those of its transparent colour, are
+ * transparent. */
 /* Draws the picture in the file with its top-left corner at (left, top), logical, on the
  * drawing page, cut to the window and to a clipping viewport as put_image with COPY_PUT is.
  * Pixels with alpha are blended over what the page holds: each channel becomes
- * (picture * alpha + page * (255 - alpha)) / 255, rounded. The file is decoded whole before
- * anything is drawn. A picture larger than open_graph_window allows for a window is refused
- * before it is decoded. False, with nothing drawn, for a missing, unreadable, truncated or
- * corrupt file, another format or a picture too large: the last error becomes ERROR_FAILED and
- * get_error_text names the file and says why ("load_image: sky.png: No such file or directory").
- * A null file_name is refused (last error ERROR_BAD_ARGUMENT). */
+ * (picture * alpha + page * (255 - alpha)) / 255, rounded. The whole file is decoded and
+ * checked before anything is drawn, keeping only the pixels that land on the page: memory
+ * follows the window, not the picture (except while a progressive JPEG is decoded, which needs
+ * its coefficients, up to 6 bytes a pixel of the picture). A picture larger than
+ * open_graph_window allows for a window is refused before it is decoded. False, with nothing
+ * drawn, for a missing, unreadable, truncated or corrupt file, another format or a picture too
+ * large: the last error becomes ERROR_FAILED and get_error_text names the file and says why
+ * ("load_image: sky.png: No such file or directory"). A null file_name is refused (last error
+ * ERROR_BAD_ARGUMENT). */
 VESK_API bool load_image(const char* file_name, int left, int top);
 /* The width and height in pixels of the picture in the file, read from its header alone, also
  * when load_image would refuse it as too large. False, with 0 and 0 stored, the last error

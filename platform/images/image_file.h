@@ -1,40 +1,63 @@
 #pragma once
 
-// Internal: pictures read from files, decoded whole into plain RGBA pixels. Nothing outside
-// image_file.cpp sees the decoding library.
+// Internal: pictures read from files, decoded into plain RGBA pixels. Nothing outside this
+// folder sees the decoding libraries.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vesk::images {
 
 // The formats read: BMP, PNG, JPEG and the first frame of a GIF. Others are refused even where
-// the machine could decode them, so a program reads the same files on every machine.
+// a library of the machine could decode them, so a program reads the same files everywhere.
 struct ImageSize {
   int width = 0;
   int height = 0;
 };
 
-// width x height pixels, rows top to bottom, four bytes each: red, green, blue and alpha (not
-// premultiplied; 255 where the file has no alpha).
+// Pixels of a picture from column `left` and row `top` up to, not including, `right` and
+// `bottom`.
+struct PixelBox {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int width() const { return right > left ? right - left : 0; }
+  int height() const { return bottom > top ? bottom - top : 0; }
+  bool empty() const { return width() == 0 || height() == 0; }
+  bool contains(const PixelBox& other) const {
+    return other.empty() || (other.left >= left && other.top >= top && other.right <= right &&
+                             other.bottom <= bottom);
+  }
+};
+
+// The pixels kept of a picture of `size`: `part.width()` x `part.height()` pixels, rows top to
+// bottom, four bytes each: red, green, blue and alpha (not premultiplied; 255 where the file
+// has no alpha).
 struct RgbaImage {
-  int width = 0;
-  int height = 0;
+  ImageSize size;
+  PixelBox part;
   std::vector<std::uint8_t> pixels;
 };
 
 // Whether a picture of this size may be decoded.
 using SizeCheck = bool (*)(std::int64_t width, std::int64_t height);
+// Which pixels of a picture of that size to keep (cut to the picture).
+using PartChoice = std::function<PixelBox(ImageSize)>;
 
 // The size the file's header declares, reading no more of it than the header. False, with the
 // reason in `error`, for a file that cannot be opened or is not in one of the formats read.
 bool read_image_size(const char* path, ImageSize& size, std::string& error);
 
-// Decodes the whole file into `image`. The size is read from the header first and a size that
-// `fits` refuses is refused before anything is decoded. False, with the reason in `error` and
+// Decodes the file's picture, all of it, keeping the part that `keep` chooses: memory follows
+// that part, not the picture. The size is read from the header first and a size that `fits`
+// refuses is refused before anything is decoded. The file is read up to the end of its
+// picture and no further: what follows is ignored. False, with the reason in `error` and
 // `image` untouched, for a file that cannot be read, is not in a format read, or is truncated
 // or corrupt.
-bool decode_image(const char* path, SizeCheck fits, RgbaImage& image, std::string& error);
+bool decode_image(const char* path, SizeCheck fits, const PartChoice& keep, RgbaImage& image,
+                  std::string& error);
 
 }  // namespace vesk::images

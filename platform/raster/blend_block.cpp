@@ -15,15 +15,30 @@ constexpr std::uint32_t mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
 
 }  // namespace
 
-void blend_block(Page& page, Point top_left, std::int64_t width, std::int64_t height,
-                 const std::uint8_t* rgba) {
+Rect64 visible_part(const Page& page, Point top_left, std::int64_t width, std::int64_t height) {
   const Point64 at = offset(top_left, page.origin());
   const Rect64 target =
       Rect64{at.x, at.y, at.x + width, at.y + height}.intersected(widen(drawable_area(page)));
-  if (target.empty()) return;
+  if (target.empty()) return {};
+  return {target.left - at.x, target.top - at.y, target.right - at.x, target.bottom - at.y};
+}
+
+void blend_block(Page& page, Point top_left, std::int64_t width, std::int64_t height,
+                 const std::uint8_t* rgba) {
+  blend_part(page, top_left, {0, 0, width, height}, rgba);
+}
+
+void blend_part(Page& page, Point top_left, const Rect64& part, const std::uint8_t* rgba) {
+  const Point64 at = offset(top_left, page.origin());
+  const std::int64_t width = part.right - part.left;
+  const Rect64 target =
+      Rect64{at.x + part.left, at.y + part.top, at.x + part.right, at.y + part.bottom}.intersected(
+          widen(drawable_area(page)));
+  if (target.empty() || width <= 0) return;
   Bitmap& bitmap = page.bitmap();
   for (std::int64_t y = target.top; y < target.bottom; ++y) {
-    const std::uint8_t* src = rgba + ((y - at.y) * width + (target.left - at.x)) * 4;
+    const std::uint8_t* src =
+        rgba + ((y - at.y - part.top) * width + (target.left - at.x - part.left)) * 4;
     Pixel* dst = bitmap.scanline(static_cast<int>(y)) + target.left;
     const auto count = static_cast<std::size_t>(target.right - target.left);
     for (std::size_t i = 0; i < count; ++i, src += 4) {
