@@ -158,8 +158,13 @@ std::uint32_t window_thread(RecordRef record, std::shared_ptr<threads::AutoReset
 extern "C" int open_graph_window(int width, int height, const char* title, int left, int top,
                                  bool back_buffered, bool close_exits) {
   using namespace vesk;
-  // A window needs at least one pixel; sizes beyond what memory allows fail in the window thread.
+  // Sides out of range are refused here; sizes beyond what memory allows fail in the window
+  // thread.
   if (width < 1 || height < 1) return refuse_window(width, height, "a side is below 1 pixel");
+  if (width > kMaxWindowSide || height > kMaxWindowSide) {
+    return refuse_window(width, height,
+                         "a side is over " + std::to_string(kMaxWindowSide) + " pixels");
+  }
   if (!library_entry(nullptr)) return refuse_window(width, height, desktop::last_error_text());
 
   RecordRef record;
