@@ -107,9 +107,9 @@ typedef struct VeskWindow* WindowHandle;
  * size or place.
  * Displays: the X11 display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY. A display
  * that takes the connection but does not answer within about 5 seconds counts as one that cannot
- * be opened (see is_headless); it is asked once per process. On Wayland
- * the compositor places each window where it likes ((left, top) is ignored), and F10 opens no
- * system menu (the menu button and a right click on the caption do). */
+ * be opened (see is_headless); it is asked once per process. On Wayland the compositor places
+ * each window where it likes ((left, top) is ignored), and F10 opens no system menu (the menu
+ * button and a right click on the caption do). */
 VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
                                bool back_buffered, bool close_exits);
 /* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all
