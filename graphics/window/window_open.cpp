@@ -46,6 +46,13 @@ int refuse_window(int width, int height, const std::string& why) {
   return -1;
 }
 
+// A side out of range is the caller's argument, not a failure of the system.
+int refuse_side(int width, int height, const char* why) {
+  refuse_argument("open_graph_window: a window of %d x %d pixels cannot be made: %s", width,
+                  height, why);
+  return -1;
+}
+
 }  // namespace
 
 bool window_size_fits(std::int64_t width, std::int64_t height) {
@@ -158,13 +165,12 @@ std::uint32_t window_thread(RecordRef record, std::shared_ptr<threads::AutoReset
 extern "C" int open_graph_window(int width, int height, const char* title, int left, int top,
                                  bool back_buffered, bool close_exits) {
   using namespace vesk;
-  // A window needs at least one pixel; sizes beyond what memory allows fail in the window thread.
-  if (width < 1 || height < 1) {
-    refuse_argument(
-        "open_graph_window: a window of %d x %d pixels cannot be made: a side is "
-        "below 1 pixel",
-        width, height);
-    return -1;
+  // Sides out of range are refused here; sizes beyond what memory allows fail in the window
+  // thread.
+  if (width < 1 || height < 1) return refuse_side(width, height, "a side is below 1 pixel");
+  if (width > kMaxWindowSide || height > kMaxWindowSide) {
+    return refuse_side(width, height,
+                       ("a side is over " + std::to_string(kMaxWindowSide) + " pixels").c_str());
   }
   if (!library_entry(nullptr)) return refuse_window(width, height, desktop::last_error_text());
 

@@ -99,14 +99,18 @@ typedef struct VeskWindow* WindowHandle;
  * to black, with drawing colour 15 and a solid fill in colour 15.
  * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
- * machine's memory. A larger window is refused before anything is allocated: -1, after an error
- * box with the system's text ("Cannot allocate memory"), as for any window that cannot be made.
+ * machine's memory. A side out of range is refused at once: -1, get_error_text says which limit
+ * ("a side is below 1 pixel", "a side is over 32767 pixels"). A window whose bitmaps do not fit
+ * is refused before anything is allocated: -1, after an error box with the system's text
+ * ("Cannot allocate memory"), as for any window that cannot be made.
  * The title is text in the text encoding (set_text_encoding) of this call; null counts as empty.
  * The caption shows as much of it as fits, ending in an ellipsis, and never changes the window's
  * size or place.
- * Displays: the X11 display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY. On Wayland
- * the compositor places each window where it likes ((left, top) is ignored), and F10 opens no
- * system menu (the menu button and a right click on the caption do). */
+ * Displays: the X11 display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY. A display
+ * that takes the connection but does not answer within about 5 seconds counts as one that cannot
+ * be opened (see is_headless); it is asked once per process. On Wayland the compositor places
+ * each window where it likes ((left, top) is ignored), and F10 opens no system menu (the menu
+ * button and a right click on the caption do). */
 VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
                                bool back_buffered, bool close_exits);
 /* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all
@@ -197,8 +201,9 @@ VESK_API void set_drawing_page(int page);
 VESK_API void set_shown_page(int page);
 VESK_API int get_drawing_page(void);
 VESK_API int get_shown_page(void);
-/* True once for each press of the current window's close button since the last call; a window
- * opened with close_exits ends the process instead. */
+/* True when the current window's close button was pressed since the last call. A flag, not a
+ * count: presses between two calls read as one true (read_event gives each press as its own
+ * EVENT_CLOSE). A window opened with close_exits ends the process instead. */
 VESK_API bool close_requested(void);
 /* Fill the whole drawing page, or the viewport of it, with the background colour. The current
  * position stays where it is. */
@@ -689,8 +694,9 @@ VESK_API const char* get_error_text(void);
  * the choice is made, decides it: unset, a window on the display when one can be opened, else in
  * memory (after one line on stderr); "headless", in memory even with a display; "desktop", on the
  * display, or when none opens no window at all: open_graph_window returns -1 and get_error_text
- * names the display that could not be opened. Any other value is ignored, with one line on
- * stderr. */
+ * names the display that could not be opened. Any other value, an empty one included, is
+ * ignored, with one line on stderr. A display that does not answer makes the first call wait
+ * about 5 seconds, then counts as one that cannot be opened; no later call waits for it. */
 VESK_API bool is_headless(void);
 
 #ifdef __cplusplus

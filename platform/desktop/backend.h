@@ -82,8 +82,9 @@ class Backend {
 // The installed backend; on first use installs the default one, as the environment variable
 // VESK_BACKEND asks (read then, once): unset, GTK when a display can be opened, else headless
 // (saying so in one line on stderr); "headless", headless even with a display; "desktop", GTK,
-// or without a display a backend that refuses every window with the reason. Another value is
-// ignored with one line on stderr.
+// or without a display a backend that refuses every window with the reason. Another value (an
+// empty one too) is ignored with one line on stderr. A display that does not answer counts as
+// one that cannot be opened, after a bounded wait (gtk/display_probe.h).
 Backend& backend();
 // True when the backend chosen on first use is headless (no display, or asked for): no input
 // can ever reach its windows, so a call waiting for input would wait for ever. False before the

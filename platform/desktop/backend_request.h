@@ -4,10 +4,10 @@ namespace vesk::desktop {
 
 // What the environment variable VESK_BACKEND asks of the backend chosen on first use.
 enum class BackendRequest {
-  automatic,  // unset or empty: a display when one opens, else windows in memory
+  automatic,  // unset: a display when one opens, else windows in memory
   headless,   // "headless": windows in memory, even with a display
   desktop,    // "desktop": a display or no windows at all
-  unknown,    // anything else: ignored, as automatic, after one line on stderr
+  unknown,    // anything else, empty included: ignored, as automatic, after one line on stderr
 };
 
 inline constexpr const char* kBackendVariable = "VESK_BACKEND";

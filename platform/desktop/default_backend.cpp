@@ -45,7 +45,11 @@ bool headless_without_input() {
 std::unique_ptr<Backend> detail::make_default_backend() {
   const char* value = std::getenv(kBackendVariable);
   const BackendRequest request = parse_backend_request(value);
-  if (request == BackendRequest::unknown) {
+  if (request == BackendRequest::unknown && *value == '\0') {
+    std::fprintf(stderr,
+                 "vesk: %s is set but empty, not \"headless\" or \"desktop\"; it is ignored\n",
+                 kBackendVariable);
+  } else if (request == BackendRequest::unknown) {
     std::fprintf(stderr, "vesk: %s=%s is not \"headless\" or \"desktop\"; it is ignored\n",
                  kBackendVariable, value);
   }

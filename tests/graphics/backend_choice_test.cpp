@@ -3,40 +3,15 @@
 // either absent or one that cannot be opened here; the end-to-end tests try a real one.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/programs/backend_probe_output.h"
 #include "support/programs/run_program.h"
 
 namespace vesk::test {
 namespace {
-
-// What the probe printed, by name.
-std::map<std::string, std::string> answers(const std::string& output) {
-  std::map<std::string, std::string> out;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto space = line.find(' ');
-    out[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-  }
-  return out;
-}
-
-// The lines the choice itself wrote on stderr (between the probe's two markers).
-std::vector<std::string> choice_lines(const std::string& errors) {
-  const auto from = errors.find("choosing\n");
-  const auto to = errors.find("chosen\n");
-  if (from == std::string::npos || to == std::string::npos) return {"(markers missing)"};
-  std::vector<std::string> out;
-  std::istringstream lines(errors.substr(from + 9, to - from - 9));
-  std::string line;
-  while (std::getline(lines, line)) out.push_back(line);
-  return out;
-}
 
 struct Case {
   const char* name;
@@ -58,7 +33,7 @@ TEST_P(BackendChoice, FollowsTheEnvironment) {
   const ProgramRun run =
       run_program({std::string(VESK_BINARY_DIR) + "/tests/graphics_backend_probe"}, c.environment);
   ASSERT_EQ(run.status, 0) << run.errors;
-  auto got = answers(run.output);
+  auto got = probe_answers(run.output);
   EXPECT_EQ(got["headless"], c.headless ? "1" : "0");
   // Windows that no input can ever reach: only a headless backend chosen on first use.
   EXPECT_EQ(got["inputless"], c.headless ? "1" : "0");
@@ -93,12 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              "",
              {"no display"}},
-        Case{"empty_is_unset",
+        // Set, but to nothing: ignored as any value it does not know, and said so.
+        Case{"empty_is_ignored_with_one_line",
              {"VESK_BACKEND=", "DISPLAY", "WAYLAND_DISPLAY"},
              true,
              0,
              "",
-             {"no display"}},
+             {"VESK_BACKEND is set but empty", "no display"}},
         // Never even tries the display, and says nothing: the program asked for it.
         Case{"headless", {"VESK_BACKEND=headless", "DISPLAY=:4711"}, true, 0, "", {}},
         Case{"desktop_without_display",

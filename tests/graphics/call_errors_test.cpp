@@ -155,6 +155,10 @@ TEST_F(CallErrorsTest, AFailedOpenSaysWhy) {
   EXPECT_STREQ(get_error_text(),
                "open_graph_window: a window of 0 x 10 pixels cannot be made: a side is below 1 "
                "pixel");
+  EXPECT_EQ(open_graph_window(40000, 10, "wide", 0, 0, false, false), -1);
+  EXPECT_STREQ(get_error_text(),
+               "open_graph_window: a window of 40000 x 10 pixels cannot be made: a side is over "
+               "32767 pixels");
   // Refused by the window's own thread; the reason reaches the thread that asked.
   EXPECT_EQ(open_graph_window(32767, 32767, "huge", 0, 0, false, false), -1);
   EXPECT_STREQ(get_error_text(),

@@ -392,6 +392,24 @@ TEST_F(EventStreamTest, TheCloseButtonOfAWindowThatStaysOpenIsAnEvent) {
   EXPECT_EQ(get_current_window(), id_) << "the window stays open";
 }
 
+// close_requested is a flag: presses between two calls read as one, while the stream keeps
+// each of them.
+TEST_F(EventStreamTest, PressesOfTheCloseButtonBetweenTwoAsksAreOneRequestAndEachAnEvent) {
+  send_input(WM_CLOSE, 0, 0);
+  send_input(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(close_requested());
+  EXPECT_FALSE(close_requested());
+  for (int press = 0; press < 2; ++press) {
+    const auto e = next();
+    ASSERT_TRUE(e) << press;
+    EXPECT_EQ(e->type, EVENT_CLOSE);
+  }
+  EXPECT_FALSE(next());
+  send_input(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(close_requested());
+  EXPECT_FALSE(close_requested());
+}
+
 TEST_F(EventStreamTest, AReadGivesUpWhenItsWindowCloses) {
   std::promise<bool> result;
   auto got = result.get_future();

@@ -51,33 +51,43 @@ class WindowResourcesTest : public LibraryTest {
 };
 
 TEST_F(WindowResourcesTest, SizesBeyondTheLimitsAreRefusedWithTheErrorText) {
+  // A side out of range is refused at once, saying which limit; a size whose bitmaps do not fit
+  // in memory by the window's thread, after an error box with the system's text.
+  const std::string kOverSide = "a side is over 32767 pixels";
+  const std::string kNoMemory = "Cannot allocate memory";
   struct Case {
     int width, height;
-    bool opens;
+    std::string refusal;  // empty: it opens
+    bool box;             // the refusal shows an error box
   };
-  const Case cases[] = {{1, 1, true},
-                        {32767, 1, true},
-                        {1, 32767, true},
-                        {32768, 1, false},
-                        {1, 32768, false},
-                        {65535, 65535, false},
-                        {32767, 32767, false},  // 21 GB of bitmaps: beyond the budget
-                        {INT_MAX, INT_MAX, false},
-                        {INT_MAX, 1, false}};
+  const Case cases[] = {{1, 1, "", false},
+                        {32767, 1, "", false},
+                        {1, 32767, "", false},
+                        {32768, 1, kOverSide, false},
+                        {1, 32768, kOverSide, false},
+                        {40000, 10, kOverSide, false},
+                        {65535, 65535, kOverSide, false},
+                        {32767, 32767, kNoMemory, true},  // 21 GB of bitmaps: beyond the budget
+                        {INT_MAX, INT_MAX, kOverSide, false},
+                        {INT_MAX, 1, kOverSide, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const std::size_t boxes = desktop::headless_backend()->message_box_texts().size();
     const int opened_before = window_count();
     const int id = open_graph_window(c.width, c.height, "big", 0, 0, false, false);
     const auto texts = desktop::headless_backend()->message_box_texts();
-    if (c.opens) {
-      EXPECT_GE(id, 0) << c.width << " x " << c.height;
+    if (c.refusal.empty()) {
+      EXPECT_GE(id, 0);
       close_graph_window(id);
-    } else {
-      EXPECT_EQ(id, -1) << c.width << " x " << c.height;
-      EXPECT_EQ(window_count(), opened_before);
-      ASSERT_EQ(texts.size(), boxes + 1) << c.width << " x " << c.height;
-      EXPECT_EQ(texts.back(), "Cannot allocate memory");
+      continue;
     }
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(window_count(), opened_before);
+    EXPECT_EQ(get_error_text(), "open_graph_window: a window of " + std::to_string(c.width) +
+                                    " x " + std::to_string(c.height) +
+                                    " pixels cannot be made: " + c.refusal);
+    ASSERT_EQ(texts.size(), boxes + (c.box ? 1 : 0));
+    if (c.box) EXPECT_EQ(texts.back(), c.refusal);
   }
 }
 

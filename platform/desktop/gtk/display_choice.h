@@ -25,9 +25,21 @@ struct DisplayEnvironment {
   const char* gdk_backend = nullptr;      // GDK_BACKEND: the user's own limit on the toolkit
 };
 
-DisplayChoice choose_displays(const DisplayEnvironment& environment);
+// Named displays found not to answer (see display_probe.h): they are not tried, and the failure
+// says so.
+struct DisplaySilence {
+  bool x11 = false;
+  bool wayland = false;
+};
 
-// The same from the process environment.
+DisplayChoice choose_displays(const DisplayEnvironment& environment,
+                              const DisplaySilence& silent = {});
+
+// The displays of `environment` the toolkit would try that do not answer, found by asking each
+// (at most kDisplayPatience, all at once).
+DisplaySilence find_silent_displays(const DisplayEnvironment& environment);
+
+// The choice from the process environment, silent displays left out.
 DisplayChoice choose_displays_from_environment();
 
 }  // namespace vesk::desktop::gtk

@@ -11,9 +11,10 @@
 namespace vesk::desktop::gtk {
 
 // Starts the toolkit thread on the first call and waits until GTK has opened a display: the X11
-// display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY (see display_choice.h). True
-// when one opened; otherwise `why_not`, when given, says which could not. Later calls give the
-// first call's answer.
+// display of DISPLAY, else the Wayland display of WAYLAND_DISPLAY (see display_choice.h); one
+// that does not answer within kDisplayPatience is not tried (display_probe.h). True when one
+// opened; otherwise `why_not`, when given, says which could not. Later calls give the first
+// call's answer.
 bool start_toolkit_thread(std::string* why_not = nullptr);
 
 bool on_toolkit_thread();

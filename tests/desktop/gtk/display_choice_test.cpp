@@ -15,6 +15,7 @@ struct Case {
   DisplayEnvironment environment;
   std::string backends;
   std::string failure;
+  DisplaySilence silent = {};  // which displays were found not to answer
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -25,7 +26,7 @@ class DisplayChoiceTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DisplayChoiceTest, FollowsTheEnvironment) {
   const Case& c = GetParam();
-  const DisplayChoice choice = choose_displays(c.environment);
+  const DisplayChoice choice = choose_displays(c.environment, c.silent);
   EXPECT_EQ(choice.backends, c.backends);
   EXPECT_EQ(choice.failure, c.failure);
 }
@@ -64,7 +65,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"user_limit_on_the_toolkit_is_named",
              {.wayland_display = "wayland-9", .runtime_dir = "/run/user/1", .gdk_backend = "x11"},
              "wayland",
-             "the Wayland display \"wayland-9\" cannot be opened (GDK_BACKEND=x11)"}),
+             "the Wayland display \"wayland-9\" cannot be opened (GDK_BACKEND=x11)"},
+        // A display that does not answer is not tried: the toolkit would wait for it for ever.
+        Case{"x11_silent",
+             {.display = ":79"},
+             "",
+             "the X11 display \":79\" (no answer within 5 s) cannot be opened",
+             {.x11 = true}},
+        Case{"x11_silent_wayland_tried",
+             {.display = ":79", .wayland_display = "wayland-9", .runtime_dir = "/run/user/1"},
+             "wayland",
+             "neither the X11 display \":79\" (no answer within 5 s) nor the Wayland display "
+             "\"wayland-9\" can be opened",
+             {.x11 = true}},
+        Case{"wayland_silent_x11_tried",
+             {.display = ":79", .wayland_display = "wayland-9", .runtime_dir = "/run/user/1"},
+             "x11",
+             "neither the X11 display \":79\" nor the Wayland display \"wayland-9\" (no answer "
+             "within 5 s) can be opened",
+             {.wayland = true}},
+        Case{"both_silent",
+             {.display = ":79", .wayland_display = "/tmp/w/wayland-9"},
+             "",
+             "neither the X11 display \":79\" (no answer within 5 s) nor the Wayland display "
+             "\"/tmp/w/wayland-9\" (no answer within 5 s) can be opened",
+             {.x11 = true, .wayland = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
