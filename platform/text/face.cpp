@@ -7,6 +7,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/text/color_bitmap.h"
@@ -27,15 +28,10 @@ namespace {
 // Glyphs are drawn hinted, as FreeType renders them by default.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
-// A font of bitmap strikes only, which FreeType cannot size freely: its metrics come from its
-// units, its glyphs from a strike.
+// A font of bitmap strikes only, which FreeType cannot size freely: its metrics are a strike's,
+// scaled; its glyphs too.
 bool strikes_only(FT_Face face) {
   return !FT_IS_SCALABLE(face);
-}
-
-// Font units at an em size (26.6 pixels), in 26.6 pixels.
-long scaled(FT_Face face, long units, long em) {
-  return static_cast<long>(static_cast<long long>(units) * em / face->units_per_EM);
 }
 
 // The strike nearest above the em size (26.6 pixels), else the largest.
@@ -49,13 +45,21 @@ int strike_for(FT_Face face, long em) {
   return best;
 }
 
+// A metric of the selected strike (26.6 pixels) at the em size (26.6 pixels).
+long strike_metric(FT_Face face, long value, long em) {
+  const long ppem = 64L * std::max<long>(face->size->metrics.y_ppem, 1);
+  return static_cast<long>(static_cast<long long>(value) * em / ppem);
+}
+
 bool set_size(FT_Face face, long em) {
   if (strikes_only(face)) return FT_Select_Size(face, strike_for(face, em)) == 0;
   return FT_Set_Char_Size(face, 0, em, 72, 72) == 0;
 }
 
 int rounded_height(FT_Face face, long em) {
-  if (strikes_only(face)) return static_cast<int>((scaled(face, face->height, em) + 32) >> 6);
+  if (strikes_only(face)) {
+    return static_cast<int>((strike_metric(face, face->size->metrics.height, em) + 32) >> 6);
+  }
   if (FT_Set_Char_Size(face, 0, em, 72, 72) != 0) return -1;
   return static_cast<int>((face->size->metrics.height + 32) >> 6);
 }
@@ -71,8 +75,7 @@ std::unique_ptr<Face::Handles> load(const FontFile& file, std::string& reason) {
     return nullptr;
   }
   // Strikes are scaled only for colour glyphs: grey bitmap fonts stay unused.
-  const bool colour_strikes = FT_HAS_FIXED_SIZES(handles->face) && FT_HAS_COLOR(handles->face) &&
-                              handles->face->units_per_EM > 0;
+  const bool colour_strikes = FT_HAS_FIXED_SIZES(handles->face) && FT_HAS_COLOR(handles->face);
   if (!FT_IS_SCALABLE(handles->face) && !colour_strikes) {
     reason = "The font file " + file.path + " holds no outlines.";
     return nullptr;
@@ -88,9 +91,20 @@ std::unique_ptr<Face> Face::open(const FontFile& file, int pixel_height, std::st
   FT_Face face = handles->face;
   // The em at which the unrounded line height is exactly pixel_height, then the nearest em that
   // meets the rule should rounding inside FreeType move it.
-  const long units_height = std::max<long>(face->height, 1);
-  const long first = std::max<long>(
-      1, (64L * pixel_height * face->units_per_EM + units_height / 2) / units_height);
+  long first = 0;
+  if (strikes_only(face)) {
+    if (FT_Select_Size(face, strike_for(face, LONG_MAX)) != 0) {
+      reason = "The font cannot be sized.";
+      return nullptr;
+    }
+    const long height = std::max<long>(face->size->metrics.height, 1);
+    first = std::max<long>(
+        1, (64L * pixel_height * 64L * face->size->metrics.y_ppem + height / 2) / height);
+  } else {
+    const long units_height = std::max<long>(face->height, 1);
+    first = std::max<long>(
+        1, (64L * pixel_height * face->units_per_EM + units_height / 2) / units_height);
+  }
   long em = first;
   for (long step = 0; step < 64; ++step) {
     if (rounded_height(face, first + step) == pixel_height) {
@@ -127,9 +141,10 @@ Face::Face(std::unique_ptr<Handles> handles, long em) : handles_(std::move(handl
   FT_Face face = handles_->face;
   has_color_ = FT_HAS_COLOR(face);
   if (strikes_only(face)) {
-    line_height_ = static_cast<int>((scaled(face, face->height, em) + 32) >> 6);
-    ascent_ = static_cast<int>((scaled(face, face->ascender, em) + 63) >> 6);
-    bitmap_scale_ = static_cast<double>(em) / static_cast<double>(face->size->metrics.y_ppem);
+    line_height_ =
+        static_cast<int>((strike_metric(face, face->size->metrics.height, em) + 32) >> 6);
+    ascent_ = static_cast<int>((strike_metric(face, face->size->metrics.ascender, em) + 63) >> 6);
+    bitmap_scale_ = static_cast<double>(em) / (64.0 * face->size->metrics.y_ppem);
   } else {
     line_height_ = static_cast<int>((face->size->metrics.height + 32) >> 6);
     ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);

@@ -39,6 +39,8 @@ MachineFont::MachineFont(FontFile file, std::string family, int style, std::uniq
       style_(style),
       buffer_(hb_buffer_create()) {
   faces_.push_back(std::move(face));
+  // Joiners and variation selectors steer shaping and then leave no glyph behind.
+  hb_buffer_set_flags(buffer_, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
 }
 
 MachineFont::~MachineFont() {
