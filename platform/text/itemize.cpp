@@ -137,7 +137,11 @@ void Itemizer::resolve_scripts(std::span<const char32_t> chars) {
   hb_script_t last = HB_SCRIPT_COMMON;
   std::size_t first_real = chars.size();
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    const hb_script_t s = hb_unicode_script(unicode, chars[i]);
+    const char32_t c = chars[i];
+    // ASCII without a call: letters are Latin, the rest common to all scripts.
+    const hb_script_t s = c >= 0x80                                  ? hb_unicode_script(unicode, c)
+                          : ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? HB_SCRIPT_LATIN
+                                                                     : HB_SCRIPT_COMMON;
     if (no_script(s)) {
       scripts_[i] = last;
     } else {

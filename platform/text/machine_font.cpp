@@ -39,6 +39,7 @@ MachineFont::MachineFont(FontFile file, std::string family, int style, std::uniq
       style_(style),
       buffer_(hb_buffer_create()) {
   faces_.push_back(std::move(face));
+  ascii_faces_.fill(kNoFace);
   // Joiners and variation selectors steer shaping and then leave no glyph behind.
   hb_buffer_set_flags(buffer_, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
 }
@@ -48,6 +49,13 @@ MachineFont::~MachineFont() {
 }
 
 std::uint32_t MachineFont::face_for(char32_t c) {
+  if (c < ascii_faces_.size() && ascii_faces_[c] != kNoFace) return ascii_faces_[c];
+  const std::uint32_t face = choose_face(c);
+  if (c < ascii_faces_.size()) ascii_faces_[c] = face;
+  return face;
+}
+
+std::uint32_t MachineFont::choose_face(char32_t c) {
   if (faces_[0]->has_char(c) || control(c)) return 0;
   if (const auto it = face_of_char_.find(c); it != face_of_char_.end()) return it->second;
   if (!fallbacks_) {
@@ -91,6 +99,7 @@ std::optional<std::uint32_t> MachineFont::emoji_face() {
 }
 
 std::uint32_t MachineFont::face_for_cluster(std::span<const char32_t> cluster) {
+  if (cluster.size() == 1 && cluster[0] < 0x80) return face_for(cluster[0]);  // most text
   if (wants_emoji(cluster)) {
     const std::optional<std::uint32_t> emoji = emoji_face();
     if (emoji && faces_[*emoji]->has_char(cluster[0])) return *emoji;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -90,6 +92,7 @@ class MachineFont final : public raster::Typeface {
   // The face to draw `c` with: this font's when it has the character, else the first fallback
   // face that has it, else this font's (its missing-glyph box).
   std::uint32_t face_for(char32_t c);
+  std::uint32_t choose_face(char32_t c);  // the same, without the table of ASCII's faces
   // The face to draw a cluster with: the emoji face when the cluster is an emoji it has, else
   // its first character's, unless that face lacks a mark of it that an open face has with the
   // rest.
@@ -115,6 +118,9 @@ class MachineFont final : public raster::Typeface {
   std::vector<std::optional<std::uint32_t>> fallback_face_;   // face index, when opened
   std::unordered_map<char32_t, std::uint32_t> face_of_char_;  // cleared past kCharFaces
   static constexpr std::size_t kCharFaces = 4096;
+  // The faces of ASCII characters once chosen, the most common by far: no lookup at all.
+  static constexpr std::uint32_t kNoFace = UINT32_MAX;
+  std::array<std::uint32_t, 128> ascii_faces_;
   std::optional<std::optional<std::uint32_t>> emoji_face_;  // once looked for
 
   std::list<Entry> recent_;  // most recently drawn first
