@@ -273,9 +273,10 @@ void MachineFont::collect_color_glyphs(const Layout& layout, std::int64_t from, 
     if (placed.x > to + reach || placed.x < from - reach) continue;
     if (!faces_[placed.face]->has_color()) continue;
     const GlyphImage& image = faces_[placed.face]->glyph(placed.glyph);
-    if (image.color.empty()) continue;
-    color_glyphs_.push_back({placed.x + image.left, std::int64_t{baseline} - image.top - placed.y,
-                             image.width, image.rows, nullptr});
+    const std::int64_t left = placed.x + image.left;
+    if (image.color.empty() || left >= to || left + image.width <= from) continue;
+    color_glyphs_.push_back(
+        {left, std::int64_t{baseline} - image.top - placed.y, image.width, image.rows, nullptr});
     color_pixels_.insert(color_pixels_.end(), image.color.begin(), image.color.end());
   }
   // Pointers only now that the pixels have stopped moving.

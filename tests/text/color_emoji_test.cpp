@@ -187,6 +187,31 @@ TEST(ColorEmoji, ClippingCutsTheSamePixels) {
   }
 }
 
+TEST(ColorEmoji, LongStringsDrawTheEmojiOfTheirVisiblePartOnly) {
+  // Past the cached length only the visible columns are drawn, emoji cut at the edges included.
+  std::shared_ptr<MachineFont> font = open_font("DejaVu Sans", 24);
+  ASSERT_TRUE(font);
+  std::string text;
+  while (text.size() <= MachineFont::kCachedTextBytes) text += "go \U0001F389\U0001F1EB\U0001F1F7 ";
+  const std::string head = text.substr(0, 16 * 7);  // whole repeats, reaching past 500 columns
+  ASSERT_GT(font->width(head, TextEncoding::utf8), 520);
+  ASSERT_LT(font->width(head, TextEncoding::utf8), 900);
+  Page page(200, 30);
+  page.select_font(raster::Font{nullptr, 0, 1, font});
+  page.text_out({-307, 2}, text, TextEncoding::utf8);
+  Page wide(900, 30);
+  wide.select_font(raster::Font{nullptr, 0, 1, font});
+  wide.text_out({0, 2}, head, TextEncoding::utf8);
+  int chroma = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      ASSERT_EQ(page.bitmap().at(x, y), wide.bitmap().at(x + 307, y)) << x << "," << y;
+      chroma += !grey(page.bitmap().at(x, y));
+    }
+  }
+  EXPECT_GT(chroma, 300);
+}
+
 TEST(ColorEmoji, TheEmojiFontItselfSizesToTheLineHeight) {
   const std::optional<FontFile> file = emoji_font();
   ASSERT_TRUE(file);
