@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
-# libcups is opened when a program first prints, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS libcups2)
+# libcups is opened when a program first prints, so dpkg-shlibdeps cannot see it; emoji are
+# drawn in colour from the machine's emoji font when it has one. (FriBiDi, like the other
+# libraries, is found by dpkg-shlibdeps.)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "libcups2, fonts-noto-color-emoji")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "immediate-mode graphics windows for console programs\n\
 Vesk gives console programs graphics windows: a program opens a window, sets\n\

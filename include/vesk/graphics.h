@@ -242,8 +242,18 @@ enum { FONT_REGULAR = 0, FONT_BOLD = 1, FONT_ITALIC = 2 };
  * line height rounds to it); style is FONT_REGULAR or FONT_BOLD, FONT_ITALIC or both ORed.
  * Its glyphs are drawn antialiased: each pixel blends from the background colour to the drawing
  * colour by how much of it the glyph covers, on the opaque box. Strings are shaped (kerning,
- * ligatures, the forms scripts need) and drawn left to right; a character the font lacks comes
- * from a font fontconfig picks for it, or shows as a box.
+ * ligatures, the forms scripts need) in runs of one script and direction, placed by the Unicode
+ * bidirectional algorithm: the line's direction is that of its first letter (left to right when
+ * it has none), so "X: " followed by an Arabic or Hebrew word is a left-to-right line with the
+ * word read right to left, and a right-to-left line keeps its Latin words and numbers left to
+ * right inside it; alignment and text_width are of the whole line's box as before. A character
+ * the font lacks comes from a font fontconfig picks for it, or shows as a box. Emoji (and
+ * characters followed by the emoji variation selector U+FE0F) come from the machine's colour
+ * emoji font, a sequence (skin tone, flag, keycap, people joined by U+200D) as one glyph, in
+ * its own colours blended over the box by their alpha, whatever the drawing colour; without a
+ * colour emoji font installed (Debian: fonts-noto-color-emoji) they come from whatever font has
+ * them, in the drawing colour, or show as boxes. The built-in font draws every character left
+ * to right, in logical order, whatever its direction.
  * False, the font unchanged and the window's last error ERROR_BAD_ARGUMENT (get_error_text says
  * why), for a family the machine does not have, a pixel_height outside 1 to 1024 or a style with
  * other bits. */

@@ -103,6 +103,36 @@ void draw_scaled(Bitmap& bitmap, const Font& font, std::string_view text, Point6
   }
 }
 
+// Glyphs with colours of their own over the text drawn so far, cut to `visible`: each pixel
+// keeps what the glyph's alpha leaves of it and takes the glyph's premultiplied colour.
+void blend_color_glyphs(Bitmap& bitmap, const TextMask& mask, Point64 at, const Rect64& visible) {
+  for (std::size_t g = 0; g < mask.color_glyph_count; ++g) {
+    const ColorGlyph& glyph = mask.color_glyphs[g];
+    const Rect64 area = Rect64{at.x + glyph.left, at.y + glyph.top, at.x + glyph.left + glyph.width,
+                               at.y + glyph.top + glyph.rows}
+                            .intersected(visible);
+    if (area.empty()) continue;
+    for (std::int64_t y = area.top; y < area.bottom; ++y) {
+      const std::uint32_t* in =
+          glyph.pixels + (y - at.y - glyph.top) * glyph.width + (area.left - at.x - glyph.left);
+      Pixel* out = bitmap.scanline(static_cast<int>(y)) + area.left;
+      for (std::int64_t x = 0; x < area.right - area.left; ++x) {
+        const std::uint32_t source = in[x];
+        const std::uint32_t alpha = source >> 24;
+        if (alpha == 0) continue;
+        const std::uint32_t keep = 255 - alpha;
+        Pixel blended = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const std::uint32_t channel =
+              ((source >> shift) & 0xFF) + (((out[x] >> shift) & 0xFF) * keep + 127) / 255;
+          blended |= std::min<std::uint32_t>(channel, 255) << shift;
+        }
+        out[x] = blended;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Point64 Page::place_box(Point logical, std::int64_t width, int height, int ascent) const {
@@ -208,6 +238,7 @@ Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding 
         for (std::int64_t x = 0; x < area.right - area.left; ++x) out[x] = pixels[in[x]];
       }
     }
+    blend_color_glyphs(bitmap_, mask, at, visible);
     return narrow(visible);
   }
   assert(mask.left <= visible.left - at.x && mask.left + mask.width >= visible.right - at.x);
@@ -234,6 +265,7 @@ Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding 
     }
     for (; x < count; ++x) out[x] = pixels[in[x]];
   }
+  blend_color_glyphs(bitmap_, mask, at, visible);
   return narrow(visible);
 }
 

@@ -17,8 +17,19 @@ struct TextGlyph {
   const std::uint8_t* coverage = nullptr;  // rows top to bottom, `width` bytes each
 };
 
+// A glyph with colours of its own (an emoji), placed in a string's box: premultiplied
+// 0xAARRGGBB pixels blended over the coverage's colours by their alpha, the text colour aside.
+struct ColorGlyph {
+  std::int64_t left = 0;  // box column and row of its first pixel
+  std::int64_t top = 0;
+  int width = 0;
+  int rows = 0;
+  const std::uint32_t* pixels = nullptr;  // rows top to bottom, `width` pixels each
+};
+
 // Some columns of a string's box as coverage: either the coverage of every pixel of them, or
-// (coverage null) the glyphs, which do not overlap, on a box of background.
+// (coverage null) the glyphs, which do not overlap, on a box of background; then the glyphs in
+// colour near those columns, over it.
 struct TextMask {
   std::int64_t left = 0;  // the box column of the first byte of each row
   int width = 0;
@@ -27,6 +38,8 @@ struct TextMask {
   const std::uint8_t* coverage = nullptr;
   const TextGlyph* glyphs = nullptr;
   std::size_t glyph_count = 0;
+  const ColorGlyph* color_glyphs = nullptr;
+  std::size_t color_glyph_count = 0;
 };
 
 // A font that another layer lays out (shaping, outlines, fallback fonts): the page only asks it
@@ -42,8 +55,9 @@ class Typeface {
   // The width of the string's box: its advance, 64-bit as a long string can pass INT_MAX.
   virtual std::int64_t width(std::string_view text, TextEncoding encoding) = 0;
   // The coverage of box columns [from, to), 0 <= from < to <= width(text), of the whole line
-  // height (or the glyphs that make it); valid until the next call on this typeface. Ink
-  // outside the box is not there.
+  // height (or the glyphs that make it), and its glyphs in colour; valid until the next call on
+  // this typeface. Ink outside the box is not there, except in the colour glyphs, which the page
+  // cuts to it.
   virtual TextMask mask(std::string_view text, TextEncoding encoding, std::int64_t from,
                         std::int64_t to) = 0;
 };

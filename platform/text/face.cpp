@@ -7,7 +7,10 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+
+#include "platform/text/color_bitmap.h"
 
 namespace vesk::text {
 
@@ -25,7 +28,38 @@ namespace {
 // Glyphs are drawn hinted, as FreeType renders them by default.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
+// A font of bitmap strikes only, which FreeType cannot size freely: its metrics are a strike's,
+// scaled; its glyphs too.
+bool strikes_only(FT_Face face) {
+  return !FT_IS_SCALABLE(face);
+}
+
+// The strike nearest above the em size (26.6 pixels), else the largest.
+int strike_for(FT_Face face, long em) {
+  int best = 0;
+  for (int i = 1; i < face->num_fixed_sizes; ++i) {
+    const long size = face->available_sizes[i].y_ppem;
+    const long chosen = face->available_sizes[best].y_ppem;
+    if (chosen < em ? size > chosen : size >= em && size < chosen) best = i;
+  }
+  return best;
+}
+
+// A metric of the selected strike (26.6 pixels) at the em size (26.6 pixels).
+long strike_metric(FT_Face face, long value, long em) {
+  const long ppem = 64L * std::max<long>(face->size->metrics.y_ppem, 1);
+  return static_cast<long>(static_cast<long long>(value) * em / ppem);
+}
+
+bool set_size(FT_Face face, long em) {
+  if (strikes_only(face)) return FT_Select_Size(face, strike_for(face, em)) == 0;
+  return FT_Set_Char_Size(face, 0, em, 72, 72) == 0;
+}
+
 int rounded_height(FT_Face face, long em) {
+  if (strikes_only(face)) {
+    return static_cast<int>((strike_metric(face, face->size->metrics.height, em) + 32) >> 6);
+  }
   if (FT_Set_Char_Size(face, 0, em, 72, 72) != 0) return -1;
   return static_cast<int>((face->size->metrics.height + 32) >> 6);
 }
@@ -40,7 +74,9 @@ std::unique_ptr<Face::Handles> load(const FontFile& file, std::string& reason) {
     reason = "The font file " + file.path + " cannot be read.";
     return nullptr;
   }
-  if (!FT_IS_SCALABLE(handles->face)) {
+  // Strikes are scaled only for colour glyphs: grey bitmap fonts stay unused.
+  const bool colour_strikes = FT_HAS_FIXED_SIZES(handles->face) && FT_HAS_COLOR(handles->face);
+  if (!FT_IS_SCALABLE(handles->face) && !colour_strikes) {
     reason = "The font file " + file.path + " holds no outlines.";
     return nullptr;
   }
@@ -55,9 +91,20 @@ std::unique_ptr<Face> Face::open(const FontFile& file, int pixel_height, std::st
   FT_Face face = handles->face;
   // The em at which the unrounded line height is exactly pixel_height, then the nearest em that
   // meets the rule should rounding inside FreeType move it.
-  const long units_height = std::max<long>(face->height, 1);
-  const long first = std::max<long>(
-      1, (64L * pixel_height * face->units_per_EM + units_height / 2) / units_height);
+  long first = 0;
+  if (strikes_only(face)) {
+    if (FT_Select_Size(face, strike_for(face, LONG_MAX)) != 0) {
+      reason = "The font cannot be sized.";
+      return nullptr;
+    }
+    const long height = std::max<long>(face->size->metrics.height, 1);
+    first = std::max<long>(
+        1, (64L * pixel_height * 64L * face->size->metrics.y_ppem + height / 2) / height);
+  } else {
+    const long units_height = std::max<long>(face->height, 1);
+    first = std::max<long>(
+        1, (64L * pixel_height * face->units_per_EM + units_height / 2) / units_height);
+  }
   long em = first;
   for (long step = 0; step < 64; ++step) {
     if (rounded_height(face, first + step) == pixel_height) {
@@ -73,7 +120,7 @@ std::unique_ptr<Face> Face::open(const FontFile& file, int pixel_height, std::st
       return nullptr;
     }
   }
-  if (FT_Set_Char_Size(face, 0, em, 72, 72) != 0) {
+  if (!set_size(face, em)) {
     reason = "The font cannot be sized.";
     return nullptr;
   }
@@ -83,7 +130,7 @@ std::unique_ptr<Face> Face::open(const FontFile& file, int pixel_height, std::st
 std::unique_ptr<Face> Face::open_at_em(const FontFile& file, long em, std::string& reason) {
   std::unique_ptr<Handles> handles = load(file, reason);
   if (!handles) return nullptr;
-  if (FT_Set_Char_Size(handles->face, 0, em, 72, 72) != 0) {
+  if (!set_size(handles->face, em)) {
     reason = "The font cannot be sized.";
     return nullptr;
   }
@@ -92,8 +139,16 @@ std::unique_ptr<Face> Face::open_at_em(const FontFile& file, long em, std::strin
 
 Face::Face(std::unique_ptr<Handles> handles, long em) : handles_(std::move(handles)), em_(em) {
   FT_Face face = handles_->face;
-  line_height_ = static_cast<int>((face->size->metrics.height + 32) >> 6);
-  ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  has_color_ = FT_HAS_COLOR(face);
+  if (strikes_only(face)) {
+    line_height_ =
+        static_cast<int>((strike_metric(face, face->size->metrics.height, em) + 32) >> 6);
+    ascent_ = static_cast<int>((strike_metric(face, face->size->metrics.ascender, em) + 63) >> 6);
+    bitmap_scale_ = static_cast<double>(em) / (64.0 * face->size->metrics.y_ppem);
+  } else {
+    line_height_ = static_cast<int>((face->size->metrics.height + 32) >> 6);
+    ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  }
   // HarfBuzz reads the font's own tables for shaping and advances (its OpenType functions,
   // several times faster than asking FreeType for each advance), scaled to the em in 26.6
   // pixels: positions come out in 64ths of a pixel.
@@ -117,10 +172,20 @@ const GlyphImage& Face::glyph(std::uint32_t id) {
   if (const auto it = glyphs_.find(id); it != glyphs_.end()) return it->second;
   GlyphImage image;
   FT_Face face = handles_->face;
-  if (FT_Load_Glyph(face, id, kLoadFlags) == 0 &&
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
-      face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
+  const bool loaded =
+      FT_Load_Glyph(face, id, has_color_ ? kLoadFlags | FT_LOAD_COLOR : kLoadFlags) == 0 &&
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  if (loaded && bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+    ColorBitmap color = scale_color_bitmap(
+        bitmap.buffer, bitmap.pitch, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
+        face->glyph->bitmap_left, face->glyph->bitmap_top, bitmap_scale_ > 0 ? bitmap_scale_ : 1.0);
+    image.left = color.left;
+    image.top = color.top;
+    image.width = color.width;
+    image.rows = color.rows;
+    image.color = std::move(color.pixels);
+  } else if (loaded && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap_scale_ == 0) {
     image.left = face->glyph->bitmap_left;
     image.top = face->glyph->bitmap_top;
     image.width = static_cast<int>(bitmap.width);
@@ -132,13 +197,13 @@ const GlyphImage& Face::glyph(std::uint32_t id) {
     }
   }
   // A glyph that cannot be drawn stays blank (and is not asked for again).
-  if (glyphs_.size() >= kGlyphCacheCount ||
-      glyph_bytes_ + image.coverage.size() > kGlyphCacheBytes) {
+  const std::size_t bytes = image.coverage.size() + image.color.size() * sizeof(std::uint32_t);
+  if (glyphs_.size() >= kGlyphCacheCount || glyph_bytes_ + bytes > kGlyphCacheBytes) {
     glyphs_.clear();
     glyph_bytes_ = 0;
     ++generation_;
   }
-  glyph_bytes_ += image.coverage.size();
+  glyph_bytes_ += bytes;
   return glyphs_.emplace(id, std::move(image)).first->second;
 }
 

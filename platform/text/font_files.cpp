@@ -118,4 +118,20 @@ std::vector<FontFile> fallback_fonts(std::string_view family, int style, std::si
   return out;
 }
 
+std::optional<FontFile> emoji_font() {
+  std::lock_guard lock(fontconfig_mutex());
+  Pattern pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("emoji"));
+  FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  Pattern font(FcFontMatch(nullptr, pattern.get(), &result));
+  FcBool color = FcFalse;
+  if (!font || FcPatternGetBool(font.get(), FC_COLOR, 0, &color) != FcResultMatch || !color) {
+    return std::nullopt;
+  }
+  return file_of(font.get());
+}
+
 }  // namespace vesk::text

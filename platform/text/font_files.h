@@ -34,4 +34,8 @@ std::optional<FontFile> find_font(std::string_view family, int style, std::strin
 // face lacks: at most `limit`, best first, without the matched face itself.
 std::vector<FontFile> fallback_fonts(std::string_view family, int style, std::size_t limit);
 
+// The machine's colour emoji font: the face fontconfig matches for "emoji" in colour, nullopt
+// when what it matches has no colour glyphs (no such font is installed).
+std::optional<FontFile> emoji_font();
+
 }  // namespace vesk::text

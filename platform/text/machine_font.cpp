@@ -6,6 +6,8 @@
 #include <cassert>
 #include <climits>
 
+#include "platform/text/itemize.h"
+
 namespace vesk::text {
 namespace {
 
@@ -37,6 +39,9 @@ MachineFont::MachineFont(FontFile file, std::string family, int style, std::uniq
       style_(style),
       buffer_(hb_buffer_create()) {
   faces_.push_back(std::move(face));
+  ascii_faces_.fill(kNoFace);
+  // Joiners and variation selectors steer shaping and then leave no glyph behind.
+  hb_buffer_set_flags(buffer_, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
 }
 
 MachineFont::~MachineFont() {
@@ -44,6 +49,13 @@ MachineFont::~MachineFont() {
 }
 
 std::uint32_t MachineFont::face_for(char32_t c) {
+  if (c < ascii_faces_.size() && ascii_faces_[c] != kNoFace) return ascii_faces_[c];
+  const std::uint32_t face = choose_face(c);
+  if (c < ascii_faces_.size()) ascii_faces_[c] = face;
+  return face;
+}
+
+std::uint32_t MachineFont::choose_face(char32_t c) {
   if (faces_[0]->has_char(c) || control(c)) return 0;
   if (const auto it = face_of_char_.find(c); it != face_of_char_.end()) return it->second;
   if (!fallbacks_) {
@@ -72,38 +84,86 @@ std::uint32_t MachineFont::face_for(char32_t c) {
   return chosen;
 }
 
+std::optional<std::uint32_t> MachineFont::emoji_face() {
+  if (!emoji_face_) {
+    emoji_face_.emplace();
+    std::string ignored;
+    if (const std::optional<FontFile> file = emoji_font()) {
+      if (std::unique_ptr<Face> face = Face::open_at_em(*file, faces_[0]->em(), ignored)) {
+        *emoji_face_ = static_cast<std::uint32_t>(faces_.size());
+        faces_.push_back(std::move(face));
+      }
+    }
+  }
+  return *emoji_face_;
+}
+
+std::uint32_t MachineFont::face_for_cluster(std::span<const char32_t> cluster) {
+  if (cluster.size() == 1 && cluster[0] < 0x80) return face_for(cluster[0]);  // most text
+  if (wants_emoji(cluster)) {
+    const std::optional<std::uint32_t> emoji = emoji_face();
+    if (emoji && faces_[*emoji]->has_char(cluster[0])) return *emoji;
+  }
+  const std::uint32_t face = face_for(cluster[0]);
+  const auto has_all = [&](std::uint32_t f) {
+    return std::all_of(cluster.begin(), cluster.end(), [&](char32_t c) {
+      return default_ignorable(c) || control(c) || faces_[f]->has_char(c);
+    });
+  };
+  // A mark the face lacks would be its box beside the letter: a face with the whole cluster.
+  if (cluster.size() > 1 && !has_all(face)) {
+    for (std::uint32_t f = 0; f < faces_.size(); ++f) {
+      if (has_all(f)) return f;
+    }
+  }
+  return face;
+}
+
 void MachineFont::shape(std::string_view text, raster::TextEncoding encoding, Layout& out) {
   chars_.clear();
   raster::for_each_char(text, encoding, [this](char32_t c) { chars_.push_back(c); });
   char_faces_.resize(chars_.size());
-  for (std::size_t i = 0; i < chars_.size(); ++i) char_faces_[i] = face_for(chars_[i]);
+  out.color = false;
+  for (std::size_t start = 0; start < chars_.size();) {
+    const std::size_t end = cluster_end(chars_, start);
+    const std::uint32_t face =
+        face_for_cluster(std::span<const char32_t>(chars_).subspan(start, end - start));
+    std::fill(char_faces_.begin() + static_cast<std::ptrdiff_t>(start),
+              char_faces_.begin() + static_cast<std::ptrdiff_t>(end), face);
+    out.color = out.color || faces_[face]->has_color();
+    start = end;
+  }
 
   out.glyphs.clear();
   out.mask.clear();
   out.drawn = false;
   std::int64_t pen = 0;  // 26.6
-  for (std::size_t start = 0; start < chars_.size();) {
-    std::size_t end = start + 1;
-    while (end < chars_.size() && char_faces_[end] == char_faces_[start]) ++end;
-    const std::uint32_t face = char_faces_[start];
+  for (const TextRun& run : itemizer_.itemize(chars_, char_faces_)) {
     hb_buffer_clear_contents(buffer_);
     // The whole string goes in as context, so that shaping at a run's edges sees its neighbours.
     hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(chars_.data()),
-                        static_cast<int>(chars_.size()), static_cast<unsigned>(start),
-                        static_cast<int>(end - start));
-    hb_buffer_guess_segment_properties(buffer_);
-    hb_shape(faces_[face]->hb_font(), buffer_, nullptr, 0);
+                        static_cast<int>(chars_.size()), run.start,
+                        static_cast<int>(run.end - run.start));
+    hb_buffer_set_direction(buffer_, run.right_to_left() ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer_, run.script);
+    hb_buffer_set_language(buffer_, hb_language_get_default());
+    hb_shape(faces_[run.face]->hb_font(), buffer_, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &count);
+    // A right-to-left run comes out of HarfBuzz in visual order too, left to right.
     for (unsigned g = 0; g < count; ++g) {
-      out.glyphs.push_back({info[g].codepoint, face, whole_pixels(pen + position[g].x_offset),
-                            static_cast<int>(whole_pixels(position[g].y_offset))});
+      out.glyphs.push_back({info[g].codepoint, run.face, whole_pixels(pen + position[g].x_offset),
+                            static_cast<int>(whole_pixels(position[g].y_offset)), info[g].cluster});
       pen += position[g].x_advance;
     }
-    start = end;
   }
   out.width = std::max<std::int64_t>(0, whole_pixels(pen));
+}
+
+std::vector<MachineFont::Placed> MachineFont::placed(std::string_view text,
+                                                     raster::TextEncoding encoding) {
+  return layout(text, encoding).glyphs;
 }
 
 MachineFont::Layout& MachineFont::layout(std::string_view text, raster::TextEncoding encoding) {
@@ -163,6 +223,7 @@ void MachineFont::draw(const Layout& layout, std::int64_t from, std::int64_t to,
     const std::int64_t reach = 8 * std::int64_t{height};  // no glyph reaches further from its pen
     if (placed.x > to + reach || placed.x < from - reach) continue;
     const GlyphImage& image = faces_[placed.face]->glyph(placed.glyph);
+    if (image.coverage.empty()) continue;  // blank, or in colour
     const std::int64_t left = placed.x + image.left - from;
     const std::int64_t top = std::int64_t{baseline} - image.top - placed.y;
     const std::int64_t c0 = std::max<std::int64_t>(0, -left);
@@ -190,7 +251,7 @@ bool MachineFont::glyphs_apart(const Layout& layout, std::int64_t from, std::int
   for (const Placed& placed : layout.glyphs) {
     if (placed.x > to + reach || placed.x < from - reach) continue;
     const GlyphImage& image = faces_[placed.face]->glyph(placed.glyph);
-    if (image.width == 0 || image.rows == 0) continue;
+    if (image.coverage.empty()) continue;  // blank, or in colour
     const std::int64_t left = placed.x + image.left;
     if (left < end) return false;
     end = left + image.width;
@@ -203,6 +264,29 @@ bool MachineFont::glyphs_apart(const Layout& layout, std::int64_t from, std::int
   return true;
 }
 
+void MachineFont::collect_color_glyphs(const Layout& layout, std::int64_t from, std::int64_t to) {
+  color_glyphs_.clear();
+  color_pixels_.clear();
+  const int baseline = ascent();
+  const std::int64_t reach = 8 * std::int64_t{line_height()};
+  for (const Placed& placed : layout.glyphs) {
+    if (placed.x > to + reach || placed.x < from - reach) continue;
+    if (!faces_[placed.face]->has_color()) continue;
+    const GlyphImage& image = faces_[placed.face]->glyph(placed.glyph);
+    const std::int64_t left = placed.x + image.left;
+    if (image.color.empty() || left >= to || left + image.width <= from) continue;
+    color_glyphs_.push_back(
+        {left, std::int64_t{baseline} - image.top - placed.y, image.width, image.rows, nullptr});
+    color_pixels_.insert(color_pixels_.end(), image.color.begin(), image.color.end());
+  }
+  // Pointers only now that the pixels have stopped moving.
+  const std::uint32_t* pixels = color_pixels_.data();
+  for (raster::ColorGlyph& glyph : color_glyphs_) {
+    glyph.pixels = pixels;
+    pixels += static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows);
+  }
+}
+
 raster::TextMask MachineFont::mask(std::string_view text, raster::TextEncoding encoding,
                                    std::int64_t from, std::int64_t to) {
   Layout& laid = layout(text, encoding);
@@ -210,6 +294,12 @@ raster::TextMask MachineFont::mask(std::string_view text, raster::TextEncoding e
   const int height = line_height();
   raster::TextMask mask;
   mask.height = height;
+  if (laid.color) {
+    // First: what follows may start a glyph cache over, which these copies do not mind.
+    collect_color_glyphs(laid, from, to);
+    mask.color_glyphs = color_glyphs_.data();
+    mask.color_glyph_count = color_glyphs_.size();
+  }
   const bool kept =
       &laid != &scratch_ &&
       static_cast<std::uint64_t>(laid.width) * static_cast<std::uint64_t>(height) <= kMaskBytes;

@@ -105,6 +105,38 @@ TEST_F(FontsTest, EveryPageTakesTheFontAndTheRepaintIsTheBox) {
   EXPECT_TRUE(screen_shows_page());
 }
 
+TEST_F(FontsTest, MixedDirectionsAndColourEmojiAreDrawnAsTheFontLaysThemOut) {
+  // A left-to-right line with an Arabic word and an emoji, through the public calls: the box is
+  // the measured width, its pixels are the font's own drawing of the line (whose order, joining
+  // and colours the text tests check), and the emoji is in colour on the screen.
+  set_text_encoding(TEXT_UTF8);
+  ASSERT_TRUE(set_font("DejaVu Sans", 40, FONT_REGULAR));
+  const char* text = "X: \u0645\u0631\u062D\u0628\u0627 \U0001F389";
+  const int width = text_width(text);
+  raster::Page expected(320, 120);
+  {
+    WindowThreadHold hold;
+    draw_text_at(10, 20, text);
+    EXPECT_EQ(region(), (raster::Rect{10, 20, 10 + width, 60}));
+    expected.select_font(page(0).font());
+    expected.set_text_color(page(0).text_color());
+    expected.set_background_color(page(0).background_color());
+    EXPECT_EQ(expected.text_out({10, 20}, text, raster::TextEncoding::utf8),
+              (raster::Rect{10, 20, 10 + width, 60}));
+  }
+  wait_painted();
+  EXPECT_TRUE(screen_shows_page());
+  int chroma = 0;
+  for (int y = 20; y < 60; ++y) {
+    for (int x = 10; x < 10 + width; ++x) {
+      const raster::Pixel got = page(0).bitmap().at(x, y);
+      ASSERT_EQ(got, expected.bitmap().at(x, y)) << x << "," << y;
+      chroma += (got & 0xFF) != ((got >> 8) & 0xFF) || (got & 0xFF) != ((got >> 16) & 0xFF);
+    }
+  }
+  EXPECT_GT(chroma, 200);  // the drawing colour is black, the background white: only emoji
+}
+
 TEST_F(FontsTest, AnyPointAndAlignmentStaysInsideTheWindow) {
   // Boxes far outside the window or straddling its edges, from every alignment: nothing is
   // written outside the window, and what is written reaches the screen.
