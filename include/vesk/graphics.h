@@ -33,7 +33,12 @@
  * not, for the toolkit's start only, and removes them before it returns; the library's own
  * threads never read the environment meanwhile, but a program thread calling getenv or setenv at
  * that moment races with it (as beside any setenv): open the first window before starting
- * threads that use the environment. */
+ * threads that use the environment.
+ *
+ * Names: the library's own calls always reach its own functions, so a program may define
+ * functions of the same names as calls of this header (a draw_line of its own, say) for its own
+ * use without changing what the library draws; it then cannot call the library's function of
+ * that name, since its own takes the name for the whole program. */
 #ifndef VESK_GRAPHICS_H
 #define VESK_GRAPHICS_H
 

@@ -3,6 +3,7 @@
 // get_mouse_buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "e2e/support/helpers.h"
@@ -62,7 +63,8 @@ class Events : public ::testing::Test {
     ADD_FAILURE() << "the awaited event never came";
     return events;
   }
-  // Reads whatever is queued (entering the window, activating it).
+  // Reads whatever is queued (entering the window, activating it). Events of the setup that
+  // come later still may follow: the checks start from the first event of their own.
   void drain() {
     while (next(300)) {
     }
@@ -70,7 +72,8 @@ class Events : public ::testing::Test {
   std::string x(int v) const { return std::to_string(client_.x + v); }
   std::string y(int v) const { return std::to_string(client_.y + v); }
 
-  Helper reader_ = start_reader("Events");
+  DoubleClickTime double_click_;
+  Helper reader_ = start_reader("Events", {double_click_.environment()});
   raster::Point client_;
 };
 
@@ -85,8 +88,13 @@ TEST_F(Events, APressADragAReleaseAndAMoveComeInThatOrderWithTheButtonsHeld) {
                                              {"mouseup", "1"},
                                              {"mousemove", "--sync", x(200), y(140)}})
     ASSERT_TRUE(xdotool(step));
-  const auto events =
+  auto events =
       events_until([](const Event& e) { return e.type == EVENT_MOUSE_MOVE && e.x == 200; });
+  // The move before the press may come after the drain on a loaded machine, never after the
+  // press: the sequence starts with the press.
+  events.erase(events.begin(), std::find_if(events.begin(), events.end(), [](const Event& e) {
+                 return e.type == EVENT_BUTTON_DOWN;
+               }));
   ASSERT_EQ(events.size(), 4u) << ::testing::PrintToString(events);
   EXPECT_EQ(events[0].type, EVENT_BUTTON_DOWN);
   EXPECT_EQ(events[0].button, BUTTON_LEFT);
@@ -129,9 +137,14 @@ TEST_F(Events, ArrowsWithCtrlShiftAndAltCarryTheirModifiers) {
                                                      {KEYCODE_LEFT, 0},
                                                      {'X', MODIFIER_ALT}};
   EXPECT_EQ(lefts, expected) << ::testing::PrintToString(events);
-  // The modifier keys themselves come as keys, down before and up after.
-  EXPECT_EQ(events.front().type, EVENT_KEY_DOWN);
-  EXPECT_EQ(events.front().key, KEYCODE_CONTROL);
+  // The modifier keys themselves come as keys, down before and up after. (What the drain left,
+  // a move or a click of the setup, may come before them.)
+  const auto first_key = std::find_if(events.begin(), events.end(), [](const Event& e) {
+    return e.type == EVENT_KEY_DOWN || e.type == EVENT_KEY_UP;
+  });
+  ASSERT_NE(first_key, events.end());
+  EXPECT_EQ(first_key->type, EVENT_KEY_DOWN);
+  EXPECT_EQ(first_key->key, KEYCODE_CONTROL);
   // The byte queue is as it was: three Lefts alike, nothing for Alt+X.
   EXPECT_EQ(reader_.ask("keys 6", true), "keys 0 75 0 75 0 75");
   EXPECT_EQ(reader_.ask("waiting", true), "waiting 0");

@@ -9,8 +9,10 @@
 namespace vesk::e2e {
 namespace {
 
-Helper start_reader(const std::string& title, bool close_exits = false) {
-  return Helper({built("tests/e2e_reader"), title, "40", "40", close_exits ? "1" : "0"});
+Helper start_reader(const std::string& title, bool close_exits = false,
+                    const std::vector<std::string>& env_changes = {}) {
+  return Helper({built("tests/e2e_reader"), title, "40", "40", close_exits ? "1" : "0"}, {},
+                env_changes);
 }
 
 class InputReading : public ::testing::Test {
@@ -51,7 +53,8 @@ class InputReading : public ::testing::Test {
     return xdotool({"mousemove", std::to_string(client_.x + x), std::to_string(client_.y + y)});
   }
 
-  Helper reader_ = start_reader("Reading");
+  DoubleClickTime double_click_;
+  Helper reader_ = start_reader("Reading", false, {double_click_.environment()});
   std::optional<WindowId> window_;
   raster::Point client_;
 };

@@ -2,8 +2,6 @@
 // Windows-1252 character for keys that type one.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "e2e/support/helpers.h"
 
 namespace vesk::e2e {
@@ -28,6 +26,11 @@ class Keyboard : public ::testing::Test {
     const auto marker = probe_.next_line_where(
         [](const std::string& l) { return l.starts_with("keydown 119 "); }, &lines);
     EXPECT_TRUE(marker) << "the marker key never arrived";
+    return key_messages(std::move(lines), with_key_up);
+  }
+
+  // Of the probe's lines, the key and character messages; WM_KEYUP only when asked for.
+  static std::vector<std::string> key_messages(std::vector<std::string> lines, bool with_key_up) {
     std::erase_if(lines, [&](const std::string& l) {
       return !(l.starts_with("keydown ") || l.starts_with("char ") ||
                (with_key_up && l.starts_with("keyup ")));
@@ -100,10 +103,16 @@ TEST_F(Keyboard, ReleaseGivesKeyUpWithTheTransitionBits) {
 
 TEST_F(Keyboard, HeldKeyRepeatsWithThePreviousStateBitSet) {
   ASSERT_TRUE(xdotool({"keydown", "b"}));
-  // Longer than the server's auto-repeat delay.
-  std::this_thread::sleep_for(1200ms);
+  // Held until the server's auto-repeat has pressed it again, however long that takes here.
+  std::vector<std::string> held;
+  const auto repeat = probe_.next_line_where(
+      [](const std::string& l) { return l.starts_with("keydown 66 1073741825"); }, &held);
   ASSERT_TRUE(xdotool({"keyup", "b"}));
-  const auto lines = messages_of({}, true);
+  ASSERT_TRUE(repeat) << "the held key never repeated: " << ::testing::PrintToString(held);
+  held.push_back(*repeat);
+  std::vector<std::string> lines = key_messages(std::move(held), true);
+  const auto after = messages_of({}, true);
+  lines.insert(lines.end(), after.begin(), after.end());
   ASSERT_GE(lines.size(), 5u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0], "keydown 66 1");
   EXPECT_EQ(lines[1], "char 98 1");

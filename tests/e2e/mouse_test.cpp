@@ -42,7 +42,8 @@ class Mouse : public ::testing::Test {
     return lines;
   }
 
-  Helper probe_ = start_probe("Mouse", 40, 40);
+  DoubleClickTime double_click_;
+  Helper probe_ = start_probe("Mouse", 40, 40, {}, {double_click_.environment()});
   raster::Point client_;
 };
 
@@ -79,7 +80,8 @@ TEST_F(Mouse, QuickSecondPressIsADoubleClickAndTheThirdStartsAgain) {
 TEST_F(Mouse, SlowOrDistantSecondPressIsNoDoubleClick) {
   move_to(10, 10);
   // Longer apart than the double-click time.
-  ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "900", "1"}));
+  ASSERT_TRUE(
+      xdotool({"click", "--repeat", "2", "--delay", std::to_string(kDoubleClickMs + 300), "1"}));
   EXPECT_EQ(messages(), (Lines{"lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10),
                                "lbuttondown 1 " + at(10, 10), "lbuttonup 0 " + at(10, 10)}));
   // Quick, but too far from the first (which is itself far from the clicks before).

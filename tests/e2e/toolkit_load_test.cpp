@@ -67,7 +67,8 @@ std::int64_t growth_while_the_server_is_stopped(const std::string& mode) {
   if (server.display().empty()) return -1;
   Helper flood({built("tests/e2e_flood"), mode}, {}, {"DISPLAY=" + server.display()});
   EXPECT_EQ(flood.next_line(), "ready");
-  flood.process().send("point main close");
+  // open_close starts its burst once it has answered this; draw needs no word to start.
+  if (mode == "open_close") EXPECT_TRUE(flood.ask("point main close", true).starts_with("point "));
   std::this_thread::sleep_for(500ms);
   server.stop();
   std::this_thread::sleep_for(500ms);

@@ -102,11 +102,13 @@ TEST_F(Wayland, TypedKeyReachesReadKey) {
   ASSERT_TRUE(wait_until_shown(black_page())) << "the reader's window was never shown";
   // The compositor's window takes the keys on the X server; the compositor gives them to the
   // window it focused on mapping it. Typed until one arrives: a key pressed before that focus
-  // reaches nobody.
+  // reaches nobody, and one still on its way when the next is typed comes too.
   ASSERT_TRUE(activate(weston_.window));
   EXPECT_TRUE(eventually(
       [&] {
-        return xdotool({"key", "a"}) && reader.ask("waiting") == "waiting 1";
+        if (!xdotool({"key", "a"})) return false;
+        const std::string waiting = reader.ask("waiting");
+        return waiting.starts_with("waiting ") && waiting != "waiting 0";
       },
       kPatience, 200ms));
   EXPECT_EQ(reader.ask("keys 1"), "keys 97");

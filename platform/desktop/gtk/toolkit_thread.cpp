@@ -32,10 +32,6 @@ namespace {
 // room: with each present coalesced per window, this bounds what a display that does not keep
 // up (or a stopped X server) can make pile up, windows being built and destroyed included.
 constexpr std::size_t kMaxQueuedTasks = 64;
-// How long one turn of the task source may run before GTK's own events get theirs, so that a
-// burst of work (windows opened and closed in a loop) never starves the painting and the
-// buttons of other windows.
-constexpr auto kTurn = std::chrono::milliseconds(8);
 
 struct Toolkit {
   std::mutex mutex;              // guards the tasks and the flags; held only to push or take tasks
@@ -72,7 +68,7 @@ gboolean end_deferral(gpointer) {
 
 void run_tasks() {
   Toolkit& t = toolkit();
-  const auto end_of_turn = std::chrono::steady_clock::now() + kTurn;
+  const auto end_of_turn = std::chrono::steady_clock::now() + kTaskTurn;
   for (;;) {
     std::packaged_task<void()> task;
     {

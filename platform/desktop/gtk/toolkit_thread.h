@@ -3,6 +3,7 @@
 // The one thread that touches GTK. Other threads hand it closures; it runs them in the order
 // they were posted, between the events of its main loop, and never waits for any other thread.
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,12 @@ namespace vesk::desktop::gtk {
 bool start_toolkit_thread(std::string* why_not = nullptr);
 
 bool on_toolkit_thread();
+
+// How long the toolkit thread runs queued tasks in one turn: a task starts only within its turn,
+// and when the turn is over the rest wait until GTK's own pending work (events, redraws, idles
+// above the default idle priority) has run, so that a burst of work (windows opened and closed
+// in a loop) never starves the painting and the buttons of other windows.
+inline constexpr std::chrono::milliseconds kTaskTurn{8};
 
 // Queues `task` for the toolkit thread. When many tasks are queued already, another thread
 // waits until the toolkit thread has taken some (unless `wait_for_room` is false); the toolkit

@@ -77,11 +77,19 @@ TEST(GtkBackend, ToolkitThreadGivesWayOnWakeUpAndKeepsItsShare) {
 
 // Tasks run in the order posted, and a burst longer than one turn lets GTK's own work (here an
 // idle at the redraw's priority, added before the burst) run between turns instead of after
-// the whole burst; the rest of the burst still runs without another post to wake it.
+// the whole burst; the rest of the burst still runs without another post to wake it. How many
+// tasks run before the idle depends on how much of the first turn the scheduler gave the
+// toolkit thread (on a loaded machine, possibly none): what is certain is that no more tasks
+// than one turn holds run before it.
+constexpr int kTasks = 40;
+constexpr std::chrono::milliseconds kTaskTime{2};  // at least: several turns in all
+// A task starts only within its turn, and each takes kTaskTime.
+constexpr int kMostInOneTurn = static_cast<int>(desktop::gtk::kTaskTurn / kTaskTime);
+static_assert(kMostInOneTurn < kTasks);
+
 TEST(GtkBackend, ABurstOfTasksRunsInOrderAndGivesTheToolkitItsTurn) {
   VESK_REQUIRE_DISPLAY();
   ASSERT_TRUE(desktop::gtk::start_toolkit_thread());
-  constexpr int kTasks = 40;  // 2 ms each: several turns
   struct Probe {
     std::vector<int> order;  // on the toolkit thread
     std::atomic<int> ran{0};
@@ -97,7 +105,7 @@ TEST(GtkBackend, ABurstOfTasksRunsInOrderAndGivesTheToolkitItsTurn) {
     for (int i = 0; i < kTasks; ++i) {
       desktop::gtk::post([&probe, i] {
         probe.order.push_back(i);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        const auto until = std::chrono::steady_clock::now() + kTaskTime;
         while (std::chrono::steady_clock::now() < until) {
         }
         ++probe.ran;
@@ -109,8 +117,8 @@ TEST(GtkBackend, ABurstOfTasksRunsInOrderAndGivesTheToolkitItsTurn) {
   std::vector<int> expected(kTasks);
   for (int i = 0; i < kTasks; ++i) expected[static_cast<std::size_t>(i)] = i;
   EXPECT_EQ(desktop::gtk::call([&probe] { return probe.order; }), expected);
-  EXPECT_GT(probe.ran_before_idle.load(), 0) << "GTK's idle ran before any task of the burst";
-  EXPECT_LT(probe.ran_before_idle.load(), kTasks) << "GTK's idle waited for the whole burst";
+  EXPECT_LE(probe.ran_before_idle.load(), kMostInOneTurn)
+      << "GTK's idle waited for more than one turn of the burst";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ int cycle() {
     close_graph_window(open_graph_window(160, 120, "warm", 40, 40, false, false));
   std::puts("ready");
   std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  vesk::e2e::wait_until_toolkit_settled();
   const std::size_t threads = entries_in("/proc/self/task");
   const std::size_t fds = entries_in("/proc/self/fd");
   const long rss = static_cast<long>(resident_bytes());
@@ -43,8 +43,8 @@ int cycle() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (entries_in("/proc/self/task") > threads && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  // The toolkit lets go of the last windows a moment after their threads end.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The toolkit lets go of the last windows after their threads end.
+  vesk::e2e::wait_until_toolkit_settled();
   std::printf("threads %zu %zu fds %zu %zu rss %ld %ld\n", threads, entries_in("/proc/self/task"),
               fds, entries_in("/proc/self/fd"), rss, static_cast<long>(resident_bytes()));
   std::fflush(stdout);

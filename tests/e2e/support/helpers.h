@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -48,6 +49,26 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// The double-click time of the helper programs that are given DoubleClickTime's environment:
+// two clicks sent 80 ms apart stay well within it however late a loaded machine delivers the
+// second, and clicks sent further apart than this are certainly two single clicks.
+inline constexpr int kDoubleClickMs = 1500;
+
+// A toolkit settings file that sets kDoubleClickMs, for the programs started with environment().
+class DoubleClickTime {
+ public:
+  DoubleClickTime() {
+    std::error_code error;
+    std::filesystem::create_directory(dir_.file("gtk-3.0"), error);
+    std::ofstream(dir_.file("gtk-3.0/settings.ini"))
+        << "[Settings]\ngtk-double-click-time=" << kDoubleClickMs << "\n";
+  }
+  std::string environment() const { return "XDG_CONFIG_HOME=" + dir_.path(); }
+
+ private:
+  TempDir dir_;
 };
 
 // The demo's plot as the library saves it without a display: the picture a window drawing the
@@ -156,9 +177,10 @@ inline Helper start_scribe(const std::vector<std::string>& env_changes = {}) {
 
 // e2e_probe: a desktop-layer window that prints the messages it gets.
 inline Helper start_probe(const std::string& title, int left, int top,
-                          const std::string& working_dir = {}) {
+                          const std::string& working_dir = {},
+                          const std::vector<std::string>& env_changes = {}) {
   return Helper({built("tests/e2e_probe"), title, std::to_string(left), std::to_string(top)},
-                working_dir);
+                working_dir, env_changes);
 }
 
 // The window of a helper that has said "ready", found by its title (a pattern) and, unless told

@@ -2,14 +2,129 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/programs/run_program.h"
 
 namespace vesk::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> as_unprivileged_user() {
+  return {"setpriv", "--reuid=" + std::to_string(kUnprivilegedUser),
+          "--regid=" + std::to_string(kUnprivilegedGroup), "--clear-groups"};
+}
+
+// The files of the shared libraries `program` loads, as the loader finds them for it.
+std::vector<std::string> loaded_libraries(const std::string& program, std::string& errors) {
+  const ProgramRun ldd = run_program({"ldd", program});
+  if (ldd.status != 0)
+    errors = "ldd " + program + ": " + (ldd.status == -1 ? "cannot run" : ldd.output + ldd.errors);
+  std::vector<std::string> files;
+  std::istringstream lines(ldd.output);
+  for (std::string line; std::getline(lines, line);) {
+    // "libname.so.1 => /path/libname.so.1 (0x...)"
+    const auto arrow = line.find("=> /");
+    if (arrow == std::string::npos) continue;
+    const auto end = line.find(" (", arrow);
+    files.push_back(line.substr(arrow + 3, end == std::string::npos ? end : end - arrow - 3));
+  }
+  return files;
+}
+
+// Of `files`, those the unprivileged user cannot read.
+std::vector<std::string> unreadable_for_unprivileged_user(const std::vector<std::string>& files,
+                                                          std::string& errors) {
+  auto argv = as_unprivileged_user();
+  argv.insert(argv.end(), {"sh", "-c", "for f; do test -r \"$f\" || echo \"$f\"; done", "sh"});
+  argv.insert(argv.end(), files.begin(), files.end());
+  const ProgramRun probe = run_program(argv);
+  if (probe.status != 0)
+    errors = "setpriv: " + (probe.status == -1 ? "cannot run" : probe.output + probe.errors);
+  std::vector<std::string> out;
+  std::istringstream lines(probe.output);
+  for (std::string line; std::getline(lines, line);) out.push_back(line);
+  return out;
+}
+
+// A folder the unprivileged user may enter but not change, holding a copy of a program and of
+// the libraries it loads from where that user cannot read them (a build tree inside a private
+// folder), and a scratch folder of that user's own; removed with everything in it.
+class UnprivilegedCopy {
+ public:
+  explicit UnprivilegedCopy(const std::string& program) {
+    std::string pattern = (fs::temp_directory_path() / "vesk-unprivileged-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error_ = "cannot make a folder in " + fs::temp_directory_path().string();
+      return;
+    }
+    folder_ = pattern;
+    std::error_code error;
+    const auto readable_and_runnable = fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec;
+    fs::permissions(folder_, readable_and_runnable, error);
+    const fs::path libraries = folder_ / "lib";
+    const fs::path scratch = folder_ / "tmp";
+    fs::create_directory(libraries, error);
+    if (!error) fs::permissions(libraries, readable_and_runnable, error);
+    if (!error) fs::create_directory(scratch, error);
+    if (error || ::chown(scratch.c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+      error_ = "cannot prepare " + folder_.string();
+      return;
+    }
+    std::vector<std::string> needed = loaded_libraries(program, error_);
+    if (!error_.empty()) return;
+    needed.push_back(program);
+    for (const std::string& file : unreadable_for_unprivileged_user(needed, error_)) {
+      const fs::path to = file == program ? folder_ / fs::path(program).filename()
+                                          : libraries / fs::path(file).filename();
+      fs::copy_file(file, to, error);
+      if (!error) fs::permissions(to, readable_and_runnable, error);
+      if (error) {
+        error_ = "cannot copy " + file + " to " + to.string() + ": " + error.message();
+        return;
+      }
+      if (file == program) program_ = to.string();
+    }
+    if (program_.empty()) program_ = program;
+  }
+  ~UnprivilegedCopy() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  UnprivilegedCopy(const UnprivilegedCopy&) = delete;
+  UnprivilegedCopy& operator=(const UnprivilegedCopy&) = delete;
+
+  // Why the copy could not be made, or "".
+  const std::string& error() const { return error_; }
+  const std::string& program() const { return program_; }
+  // What the program runs with: its copied libraries before those of its run path, the scratch
+  // folder as its temporary folder.
+  std::vector<std::string> environment() const {
+    std::string libraries = (folder_ / "lib").string();
+    if (const char* earlier = std::getenv("LD_LIBRARY_PATH"); earlier && *earlier)
+      libraries += std::string(":") + earlier;
+    return {"LD_LIBRARY_PATH=" + libraries, "TMPDIR=" + scratch()};
+  }
+  std::string scratch() const { return (folder_ / "tmp").string(); }
+
+ private:
+  fs::path folder_;
+  std::string program_;
+  std::string error_;
+};
+
+}  // namespace
 
 bool become_unprivileged_user() {
   if (::geteuid() != 0) return false;
@@ -24,27 +139,23 @@ void rerun_as_unprivileged_user() {
   ASSERT_NE(test, nullptr);
   const std::string name = std::string(test->test_suite_name()) + "." + test->name();
   std::error_code error;
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::string program = fs::read_symlink("/proc/self/exe", error).string();
   ASSERT_FALSE(error) << "cannot find this test program: " << error.message();
-  const std::vector<std::string> as_nobody = {
-      "setpriv", "--reuid=" + std::to_string(kUnprivilegedUser),
-      "--regid=" + std::to_string(kUnprivilegedGroup), "--clear-groups"};
-  // Whether `nobody` may run the program at all (a build folder in a private home may not be).
-  auto probe = as_nobody;
-  probe.insert(probe.end(), {"test", "-x", program});
-  const ProgramRun can = run_program(probe);
-  if (can.status != 0)
-    GTEST_SKIP() << "needs to run as an unprivileged user, and cannot: `setpriv` "
-                 << (can.status == -1 ? "is missing" : "cannot run " + program + " as nobody")
-                 << can.errors;
 
-  auto rerun = as_nobody;
-  rerun.insert(rerun.end(), {program, "--gtest_filter=" + name, "--gtest_color=no"});
+  const UnprivilegedCopy copy(program);
+  ASSERT_EQ(copy.error(), "") << "this test must run as an unprivileged user, and cannot";
+  auto rerun = as_unprivileged_user();
+  // Started in a folder of its own: the current one may be closed to that user.
+  rerun.insert(rerun.end(), {"env", "--chdir=" + copy.scratch(), copy.program(),
+                             "--gtest_filter=" + name, "--gtest_color=no"});
   // The child writes no report of its own over this process's.
-  const ProgramRun child = run_program(rerun, {"GTEST_OUTPUT"}, std::chrono::minutes(5));
-  const std::string shown = "as nobody:\n" + child.output + child.errors;
+  auto environment = copy.environment();
+  environment.push_back("GTEST_OUTPUT");
+  const ProgramRun child = run_program(rerun, environment, std::chrono::minutes(5));
+  const std::string shown = "as an unprivileged user:\n" + child.output + child.errors;
   ASSERT_EQ(child.status, 0) << shown;
-  if (child.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << shown;
+  // A skip there would leave the check undone: that fails here.
+  EXPECT_EQ(child.output.find("[  SKIPPED ] " + name), std::string::npos) << shown;
   EXPECT_NE(child.output.find("[       OK ] " + name), std::string::npos) << shown;
 }
 

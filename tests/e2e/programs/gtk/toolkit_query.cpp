@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "platform/desktop/gtk/system_menu.h"
@@ -170,6 +172,23 @@ std::optional<std::string> shown_message() {
     g_list_free(toplevels);
     return text;
   });
+}
+
+void wait_until_toolkit_settled() {
+  // Shared with the idle, which may still be setting it when the wait below ends.
+  auto settled = std::make_shared<std::promise<void>>();
+  auto done = settled->get_future();
+  gtk::post([settled] {
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::shared_ptr<std::promise<void>>*>(data))->set_value();
+          return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<std::promise<void>>(settled),
+        [](gpointer data) { delete static_cast<std::shared_ptr<std::promise<void>>*>(data); });
+  });
+  done.wait();
 }
 
 }  // namespace vesk::e2e

@@ -28,4 +28,9 @@ std::optional<std::string> shown_file_name();
 // then " | " and its secondary text if it has one; nullopt when none is shown.
 std::optional<std::string> shown_message();
 
+// Returns once the toolkit thread has run every task posted before the call and then whatever
+// of GTK's own work was pending (an idle at the lowest priority runs after all of it): windows
+// closed before are gone from the toolkit too.
+void wait_until_toolkit_settled();
+
 }  // namespace vesk::e2e
