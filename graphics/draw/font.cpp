@@ -6,8 +6,9 @@
 #include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/draw/text_encoding.h"
+#include "graphics/window/page_lock.h"
 #include "graphics/window/window_list.h"
-#include "platform/text/machine_font.h"
+#include "platform/text/font_cache.h"
 
 namespace {
 
@@ -31,11 +32,20 @@ extern "C" bool set_font(const char* family, int pixel_height, int style) {
   if (family == nullptr || *family == '\0') {
     font = raster::Font::system(std::max(1, pixel_height / raster::Font::height));
   } else {
-    // Found and opened before the page lock is taken: reading font files takes a while.
     const std::string name = raster::to_utf8(family, text_encoding());
+    {
+      // Asked for the font it has, a window keeps it rather than take a second one.
+      const PageLock lock(*record);
+      if (lock.has_pages() &&
+          text::FontCache::gave_out(lock.page(0).font().typeface, name, pixel_height, style)) {
+        return true;
+      }
+    }
+    // Found (or opened) before the page lock is taken again: reading font files takes a while.
+    // The font the pages let go goes back to the cache for the next switch.
     std::string reason;
     std::shared_ptr<text::MachineFont> typeface =
-        text::MachineFont::open(name, pixel_height, style, reason);
+        text::FontCache::process().open(name, pixel_height, style, reason);
     if (!typeface) {
       refuse(*record, "set_font: %s", reason.c_str());
       return false;
