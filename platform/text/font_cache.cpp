@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/machine_font.h"
+
 namespace vesk::text {
 namespace {
 

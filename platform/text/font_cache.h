@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "platform/raster/typeface.h"
-#include "platform/text/machine_font.h"
 
 namespace vesk::text {
+
+class MachineFont;
 
 // Fonts of the machine that nobody draws with now, kept so that asking again for a family,
 // height and style gives back a font whose faces are open and whose strings and glyphs are laid

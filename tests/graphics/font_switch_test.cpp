@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/draw/recent_fonts.h"
 #include "platform/text/font_cache.h"
+#include "platform/text/machine_font.h"
 #include "support/graphics/library_fixture.h"
 #include "support/programs/process_usage.h"
 #include "vesk/graphics.h"
@@ -47,7 +49,10 @@ class FontSwitchTest : public LibraryTest {
   static constexpr int kHeight = 80;
 };
 
-TEST_F(FontSwitchTest, AFontChosenAgainDrawsWhatItDrewTheFirstTime) {
+// A font chosen again is the very font of the first time (from the window's recent fonts, or
+// from the process's cache once the window has been through more than it keeps) and draws the
+// same pixels.
+TEST_F(FontSwitchTest, AFontChosenAgainIsTheOneOfTheFirstTimeAndDrawsTheSame) {
   struct Case {
     Choice first;
     Choice other;
@@ -62,27 +67,76 @@ TEST_F(FontSwitchTest, AFontChosenAgainDrawsWhatItDrewTheFirstTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    const auto draw = [&c] {
+      clear_window();
+      draw_text_at(10, 10, c.text);
+      return pixels_of(page(0));
+    };
     ASSERT_TRUE(c.first.set());
-    clear_window();
-    draw_text_at(10, 10, c.text);
-    const std::vector<raster::Pixel> first = pixels_of(page(0));
+    const raster::Typeface* font = page(0).font().typeface.get();
+    const std::vector<raster::Pixel> first = draw();
 
     ASSERT_TRUE(c.other.set());
-    clear_window();
-    draw_text_at(10, 10, c.text);
-    ASSERT_NE(pixels_of(page(0)), first);  // the other font draws otherwise
+    ASSERT_NE(draw(), first);  // the other font draws otherwise
 
-    const text::FontCache::Counts before = cache_counts();
+    text::FontCache::Counts before = cache_counts();
     ASSERT_TRUE(c.first.set());
-    EXPECT_EQ(cache_counts().reused, before.reused + 1);  // the font of the first time
+    EXPECT_EQ(page(0).font().typeface.get(), font);
     EXPECT_EQ(cache_counts().opened, before.opened);
-    clear_window();
-    draw_text_at(10, 10, c.text);
-    EXPECT_EQ(pixels_of(page(0)), first);
-    clear_window();
-    draw_text_at(10, 10, c.text);  // again, from the string's cached box
-    EXPECT_EQ(pixels_of(page(0)), first);
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(draw(), first);  // again, from the string's cached box
+
+    // Through more fonts than the window keeps: the first comes back from the process's cache.
+    for (int height = 40; height < 46; ++height) {
+      ASSERT_TRUE(set_font("DejaVu Sans Mono", height, FONT_REGULAR));
+    }
+    before = cache_counts();
+    ASSERT_TRUE(c.first.set());
+    EXPECT_EQ(cache_counts().reused, before.reused + 1);
+    EXPECT_EQ(cache_counts().opened, before.opened);
+    EXPECT_EQ(page(0).font().typeface.get(), font);
+    EXPECT_EQ(draw(), first);
   }
+}
+
+// Between the built-in font and a font of the machine, and after reset_drawing_state: each call
+// leaves the font it asks for on every page.
+TEST_F(FontSwitchTest, SwitchesWithTheBuiltInFontAndResetsLeaveTheFontAskedFor) {
+  const Choice machine{"DejaVu Serif", 21, FONT_REGULAR};
+  ASSERT_TRUE(machine.set());
+  // Not held here: a font the test held would not go back to the cache.
+  const raster::Typeface* font = page(0).font().typeface.get();
+  const auto pages_hold = [](const raster::Typeface* typeface, int height) {
+    for (int p = 0; p < 4; ++p) {
+      if (page(p).font().typeface.get() != typeface || page(p).font().line_height() != height) {
+        return false;
+      }
+    }
+    return text_height("x") == height;
+  };
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(set_font(nullptr, 32, FONT_REGULAR));
+    EXPECT_TRUE(pages_hold(nullptr, 32));
+    ASSERT_TRUE(machine.set());
+    EXPECT_TRUE(pages_hold(font, 21));
+    reset_drawing_state();
+    EXPECT_TRUE(pages_hold(nullptr, 16));
+    ASSERT_TRUE(machine.set());
+    EXPECT_TRUE(pages_hold(font, 21));
+  }
+}
+
+// A window's fonts, those on its pages and those it keeps, go back to the process's cache when
+// it closes.
+TEST_F(FontSwitchTest, AClosedWindowLetsItsFontsGo) {
+  const std::size_t in_use = cache_counts().in_use;
+  const int id = open_graph_window(100, 40, "more fonts", 0, 0, false, false);
+  for (int height = 30; height < 33; ++height) {
+    ASSERT_TRUE(set_font("DejaVu Sans Mono", height, FONT_REGULAR));
+  }
+  EXPECT_EQ(cache_counts().in_use, in_use + 3);
+  close_graph_window(id);
+  EXPECT_TRUE(eventually([&] { return cache_counts().in_use == in_use; }));
 }
 
 TEST_F(FontSwitchTest, AWindowAskedForTheFontItHasKeepsIt) {
@@ -110,7 +164,7 @@ TEST_F(FontSwitchTest, AWindowAskedForTheFontItHasKeepsIt) {
 }
 
 // Hundreds of fonts, one after another: each has its height and its width, and the faces open
-// (each maps its file once) stay within what the cache keeps and what the window holds.
+// (each maps its file once) stay within what the window holds and what the cache keeps.
 TEST_F(FontSwitchTest, ManyFontsStayBounded) {
   std::string reason;
   const std::shared_ptr<text::MachineFont> probe =
@@ -129,33 +183,42 @@ TEST_F(FontSwitchTest, ManyFontsStayBounded) {
     EXPECT_EQ(text_width("Wavy"), alone->width("Wavy", raster::TextEncoding::utf8));
     draw_text_at(0, 0, "Wavy");
     EXPECT_LE(cache_counts().idle, text::FontCache::kIdleFonts);
-    // The probe, the one just opened alone, the window's and those the cache keeps.
-    EXPECT_LE(mappings_of(path), base + 2 + text::FontCache::kIdleFonts);
+    // The probe, the one just opened alone, the window's, those it keeps to switch back to and
+    // those the cache keeps.
+    EXPECT_LE(mappings_of(path),
+              base + 2 + RecentFonts<kPageCount>::kFonts + text::FontCache::kIdleFonts);
   }
 }
 
-// Two threads, each with a window of its own, switch between the same two fonts and draw: the
-// fonts one lets go the other takes, and its window shows exactly what one thread alone draws.
-// Run under the thread sanitizer too.
+// Two threads, each with a window of its own, draw a line in each of the same six fonts, more
+// than a window keeps: the fonts their windows let go go back to the process's cache and either
+// thread takes them from there. Each window shows exactly what one thread alone draws. Run under
+// the thread sanitizer too.
 TEST_F(FontSwitchTest, TwoThreadsDrawInTheSameFontsIntoTheirOwnWindows) {
-  const Choice fonts[] = {{"DejaVu Sans", 16, FONT_REGULAR}, {"DejaVu Serif", 17, FONT_BOLD}};
-  const auto frame = [&fonts] {
-    bool ok = fonts[0].set();
-    draw_text_at(5, 5, "Score: 1024");
-    ok = fonts[1].set() && ok;
-    draw_text_at(5, 40, "Lives \xF0\x9D\x90\x80");
+  constexpr int kFonts = 6;
+  static_assert(kFonts > RecentFonts<kPageCount>::kFonts);
+  const auto frame = [] {
+    bool ok = true;
+    for (int f = 0; f < kFonts; ++f) {
+      ok = set_font(f % 2 == 0 ? "DejaVu Sans" : "DejaVu Serif", 14 + f, f % 3) && ok;
+      draw_text_at(5, 20 * f, "Score: 1024 \xF0\x9D\x90\x80");
+    }
     return ok;
   };
+  constexpr int kWide = 200;
+  constexpr int kHigh = 20 * kFonts;
+  ASSERT_GE(open_graph_window(kWide, kHigh, "alone", 0, 0, false, false), 0);
   ASSERT_TRUE(frame());
   const std::vector<raster::Pixel> expected = pixels_of(page(0));
+  const std::uint64_t reused = cache_counts().reused;
 
-  constexpr int kRounds = 200;
+  constexpr int kRounds = 60;
   std::array<int, 2> ids{-1, -1};
   std::atomic<int> failed{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 2; ++t) {
     threads.emplace_back([&, t] {
-      ids[t] = open_graph_window(kWidth, kHeight, "thread", 0, 0, false, false);
+      ids[t] = open_graph_window(kWide, kHigh, "thread", 0, 0, false, false);
       if (ids[t] < 0) {
         ++failed;
         return;
@@ -167,6 +230,7 @@ TEST_F(FontSwitchTest, TwoThreadsDrawInTheSameFontsIntoTheirOwnWindows) {
   }
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(failed.load(), 0);
+  EXPECT_GT(cache_counts().reused, reused + kRounds);  // the fonts went through the cache
   for (const int id : ids) {
     ASSERT_TRUE(select_window(id));
     EXPECT_EQ(pixels_of(page(0)), expected) << "window " << id;

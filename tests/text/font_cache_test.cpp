@@ -11,6 +11,7 @@
 
 #include "platform/raster/page.h"
 #include "platform/text/font_cache.h"
+#include "platform/text/machine_font.h"
 #include "support/programs/process_usage.h"
 
 namespace vesk::text {
