@@ -17,7 +17,7 @@ class MachineFont;
 // out and rendered already, instead of opening and filling a new one.
 //
 // A font given out is its holders' alone: a MachineFont keeps caches that only the one lock of
-// its holders may guard (the pages of one window). When the last holder lets it go it comes back
+// its holders may guard (a window's page mutex). When the last holder lets it go it comes back
 // here, whatever the thread, and the next request for it takes it; two windows drawing in the
 // same font at once each have one of their own. At most kIdleFonts wait here: past that the one
 // let go longest ago is closed. Fonts in use are not counted; they live as long as their
