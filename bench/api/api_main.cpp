@@ -33,6 +33,9 @@ const Ratio kRatios[] = {
      "text_font_6_chars/cairo", 3},
     {"6-char text in DejaVu Sans vs SDL_ttf", "text_font_6_chars/vesk", "text_font_6_chars/sdl_ttf",
      1},
+    // The same draws with a switch to the other of two fonts before each: within 1.5x.
+    {"6-char text, switching fonts, vs in one font", "text_font_switch_6_chars/vesk",
+     "text_font_6_chars/vesk", 1 / 1.5},
     {"distinct strings vs HarfBuzz + cairo_show_glyphs", "text_font_distinct/vesk",
      "text_font_distinct/harfbuzz_cairo", 1},
     {"distinct strings vs SDL_ttf", "text_font_distinct/vesk", "text_font_distinct/sdl_ttf", 1},
@@ -67,6 +70,7 @@ const char* const kSpreads[] = {"line_10px/vesk",
                                 "line_10px/raster_alone",
                                 "text_font_6_chars/vesk",
                                 "text_font_6_chars/cairo",
+                                "text_font_switch_6_chars/vesk",
                                 "text_font_distinct/vesk",
                                 "text_font_distinct/harfbuzz_cairo"};
 

@@ -15,6 +15,8 @@
 namespace vesk::bench::api {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
+// The second font of the benchmark that switches between two, in bold.
+constexpr const char* kOtherFontFamily = "DejaVu Serif";
 constexpr int kFontHeight = 16;
 // Distinct strings per timed iteration: none repeats within it, and far more than the library
 // keeps laid out, so every call shapes and draws anew.

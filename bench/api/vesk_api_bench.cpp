@@ -126,6 +126,53 @@ void BM_text_font_6(benchmark::State& state) {
   set_font(nullptr, 16, FONT_REGULAR);
 }
 
+// The same strings in two fonts in turn, as a program that draws its score in one and its labels
+// in another: a switch before each string, to a font used before.
+void BM_text_font_switch(benchmark::State& state) {
+  main_window();
+  font_workload();
+  const auto choose = [](std::size_t i) {
+    const bool ok = i % 2 == 0 ? set_font(kFontFamily, kFontHeight, FONT_REGULAR)
+                               : set_font(kOtherFontFamily, kFontHeight, FONT_BOLD);
+    if (!ok) std::abort();
+  };
+  choose(0);
+  choose(1);
+  make_visible();
+  for (auto _ : state) {
+    std::size_t i = 0;
+    for (const Box& b : workload().texts) {
+      choose(i++);
+      draw_text_at(b.left, b.top, kText);
+    }
+    make_visible();
+  }
+  set_font(nullptr, 16, FONT_REGULAR);
+}
+
+// One switch, no drawing: to the other of two fonts used before (the window keeps both), or to
+// a font not kept (ever new heights, more than the window and the font cache keep), which is
+// opened anew.
+void BM_font_switch_kept(benchmark::State& state) {
+  main_window();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const bool ok = i++ % 2 == 0 ? set_font(kFontFamily, kFontHeight, FONT_REGULAR)
+                                 : set_font(kOtherFontFamily, kFontHeight, FONT_BOLD);
+    if (!ok) std::abort();
+  }
+  set_font(nullptr, 16, FONT_REGULAR);
+}
+
+void BM_font_switch_new(benchmark::State& state) {
+  main_window();
+  int height = 0;
+  for (auto _ : state) {
+    if (!set_font(kFontFamily, 20 + height++ % 100, FONT_REGULAR)) std::abort();
+  }
+  set_font(nullptr, 16, FONT_REGULAR);
+}
+
 // Strings never drawn before: each is shaped, its glyphs placed and blended.
 void BM_text_font_distinct(benchmark::State& state) {
   main_window();
@@ -219,6 +266,9 @@ BENCHMARK(BM_line_640px)->Name("line_640px/vesk")->UseRealTime();
 BENCHMARK(BM_bar_10)->Name("bar_10x10/vesk")->UseRealTime();
 BENCHMARK(BM_text_6)->Name("text_6_chars/vesk")->UseRealTime();
 BENCHMARK(BM_text_font_6)->Name("text_font_6_chars/vesk")->UseRealTime();
+BENCHMARK(BM_text_font_switch)->Name("text_font_switch_6_chars/vesk")->UseRealTime();
+BENCHMARK(BM_font_switch_kept)->Name("font_switch_kept/vesk");
+BENCHMARK(BM_font_switch_new)->Name("font_switch_new/vesk");
 BENCHMARK(BM_text_font_distinct)->Name("text_font_distinct/vesk")->UseRealTime();
 BENCHMARK(BM_frame)->Name("frame_1000_lines/vesk")->UseRealTime();
 BENCHMARK(BM_frame_1080)->Name("frame_1000_lines_1080/vesk")->UseRealTime();

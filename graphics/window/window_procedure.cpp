@@ -125,6 +125,7 @@ void teardown_window(Window* window) {
       page->select_bitmap(std::move(record->page_old_bitmap[i]));
       page.reset();
     }
+    record->recent_fonts.clear();
   }
   // Input still queued for the window is dropped from here on, so nothing touches the key event
   // after it is gone; a read_key still waiting gives up.

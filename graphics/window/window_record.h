@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "graphics/draw/recent_fonts.h"
 #include "graphics/input/event_queue.h"
 #include "graphics/input/event_translation.h"
 #include "graphics/input/input_lock.h"
@@ -122,6 +123,9 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   // paint that takes the region: until then every repaint request is inside what is asked for
   // already, and the busiest drawing calls look at this instead of their box.
   bool whole_window_requested = false;
+  // The fonts the pages held before, for switching back to them; under page_mutex, let go with
+  // the pages.
+  RecentFonts<kPageCount> recent_fonts;
 };
 
 }  // namespace vesk

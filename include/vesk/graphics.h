@@ -261,7 +261,16 @@ enum { FONT_REGULAR = 0, FONT_BOLD = 1, FONT_ITALIC = 2 };
  * to right, in logical order, whatever its direction.
  * False, the font unchanged and the window's last error ERROR_BAD_ARGUMENT (get_error_text says
  * why), for a family the machine does not have, a pixel_height outside 1 to 1024 or a style with
- * other bits. */
+ * other bits.
+ * Fonts used before are kept, so that switching between a few (a score in one font, labels in
+ * another, every frame) costs a fraction of a microsecond: asking a window for the font it has
+ * changes nothing, each window keeps the last 4 fonts it switched away from ready to go back on
+ * its pages, a font no window holds any more waits for its next request with its files open and
+ * its strings and glyphs ready, and what fontconfig answered is remembered. Besides the
+ * windows' own, at most 16 fonts are kept, the one let go longest ago closed first: a program
+ * that asks for thousands gets every one of them, opened anew (about a millisecond) once it has
+ * been closed. A font stays open while a window holds it; two windows using the same font at
+ * once each have their own. */
 VESK_API bool set_font(const char* family, int pixel_height, int style);
 enum { TEXT_WINDOWS_1252 = 0, TEXT_UTF8 = 1 };
 /* How every later string passed to the library is read, in every window and thread: text,

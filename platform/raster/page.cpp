@@ -18,7 +18,7 @@ Brush Page::select_brush(Brush brush) {
   return std::exchange(brush_, brush);
 }
 Font Page::select_font(Font font) {
-  return std::exchange(font_, font);
+  return std::exchange(font_, std::move(font));  // no reference counted twice
 }
 ColorRef Page::set_text_color(ColorRef c) {
   return std::exchange(text_color_, c);

@@ -2,7 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <deque>
 #include <mutex>
+#include <unordered_map>
 
 namespace vesk::text {
 namespace {
@@ -70,13 +72,8 @@ std::optional<FontFile> file_of(const FcPattern* font) {
   return file;
 }
 
-}  // namespace
-
-bool FontFile::covers(char32_t c) const {
-  return charset && FcCharSetHasChar(static_cast<const FcCharSet*>(charset.get()), c);
-}
-
-std::optional<FontFile> find_font(std::string_view family, int style, std::string& reason) {
+// fontconfig's own answers, asked anew.
+std::optional<FontFile> match_font(std::string_view family, int style, std::string& reason) {
   const std::string name(family);
   std::lock_guard lock(fontconfig_mutex());
   Pattern pattern = request(family, style);
@@ -101,7 +98,7 @@ std::optional<FontFile> find_font(std::string_view family, int style, std::strin
   return file;
 }
 
-std::vector<FontFile> fallback_fonts(std::string_view family, int style, std::size_t limit) {
+std::vector<FontFile> sort_fonts(std::string_view family, int style, std::size_t limit) {
   std::vector<FontFile> out;
   std::lock_guard lock(fontconfig_mutex());
   Pattern pattern = request(family, style);
@@ -117,6 +114,90 @@ std::vector<FontFile> fallback_fonts(std::string_view family, int style, std::si
   }
   return out;
 }
+
+// What fontconfig answered, kept for the next time the same question is asked: matching takes a
+// good part of a millisecond, and a program may switch fonts every frame. At most `limit`
+// answers are kept, the oldest forgotten first. Under a lock of its own, so that a question
+// answered before never waits for another thread's matching.
+template <class Answer>
+class Answers {
+ public:
+  explicit Answers(std::size_t limit) : limit_(limit) {}
+
+  std::optional<Answer> find(const std::string& question) {
+    std::lock_guard lock(mutex_);
+    const auto it = answers_.find(question);
+    if (it == answers_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void keep(const std::string& question, const Answer& answer) {
+    std::lock_guard lock(mutex_);
+    if (!answers_.try_emplace(question, answer).second) return;  // another thread asked too
+    order_.push_back(question);
+    if (order_.size() > limit_) {
+      answers_.erase(order_.front());
+      order_.pop_front();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::size_t limit_;
+  std::unordered_map<std::string, Answer> answers_;
+  std::deque<std::string> order_;  // oldest first
+};
+
+// The key of a question about a family in a style.
+std::string question(std::string_view family, int style, std::size_t limit = 0) {
+  std::string key = std::to_string(style) + ' ' + std::to_string(limit) + ' ';
+  key.append(family);
+  return key;
+}
+
+// A match, or why there is none.
+struct Match {
+  std::optional<FontFile> file;
+  std::string reason;
+};
+
+// Never destroyed: fonts are chosen from any thread until the process ends.
+Answers<Match>& matches() {
+  static auto* answers = new Answers<Match>(kRememberedMatches);
+  return *answers;
+}
+Answers<std::vector<FontFile>>& fallbacks() {
+  static auto* answers = new Answers<std::vector<FontFile>>(kRememberedFallbacks);
+  return *answers;
+}
+
+}  // namespace
+
+bool FontFile::covers(char32_t c) const {
+  return charset && FcCharSetHasChar(static_cast<const FcCharSet*>(charset.get()), c);
+}
+
+std::optional<FontFile> find_font(std::string_view family, int style, std::string& reason) {
+  const std::string key = question(family, style);
+  if (std::optional<Match> known = matches().find(key)) {
+    reason = std::move(known->reason);
+    return std::move(known->file);
+  }
+  Match match;
+  match.file = match_font(family, style, match.reason);
+  matches().keep(key, match);
+  reason = std::move(match.reason);
+  return std::move(match.file);
+}
+
+std::vector<FontFile> fallback_fonts(std::string_view family, int style, std::size_t limit) {
+  const std::string key = question(family, style, limit);
+  if (std::optional<std::vector<FontFile>> known = fallbacks().find(key)) return std::move(*known);
+  std::vector<FontFile> out = sort_fonts(family, style, limit);
+  fallbacks().keep(key, out);
+  return out;
+}
+
 
 std::optional<FontFile> emoji_font() {
   std::lock_guard lock(fontconfig_mutex());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ struct FontFile {
 
   std::shared_ptr<void> charset;  // the file's characters, fontconfig's own set
 };
+
+// Both calls below remember their answers, for any thread: the last kRememberedMatches matches
+// (failures too) and kRememberedFallbacks fallback lists, the oldest forgotten first: a family
+// installed or removed while the program runs may keep its earlier answer until then.
+constexpr std::size_t kRememberedMatches = 256;
+constexpr std::size_t kRememberedFallbacks = 32;
 
 // The face fontconfig matches for a family and style, when it is that family: one of the
 // matched face's family names equals `family` ignoring case, or `family` is one of the generic

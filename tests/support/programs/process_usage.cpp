@@ -26,6 +26,19 @@ std::size_t fd_count() {
   return entries_in("/proc/self/fd");
 }
 
+std::size_t mappings_of(const std::string& file) {
+  std::error_code error;
+  const std::string path = std::filesystem::weakly_canonical(file, error).string();  // as mapped
+  std::ifstream maps("/proc/self/maps");
+  std::size_t n = 0;
+  // Each line: address range, permissions, offset, device, inode, then the path.
+  for (std::string line; std::getline(maps, line);) {
+    n += line.size() > path.size() && line.ends_with(path) &&
+         line[line.size() - path.size() - 1] == ' ';
+  }
+  return n;
+}
+
 std::int64_t resident_bytes(pid_t pid) {
   std::ifstream statm("/proc/" + (pid == 0 ? std::string("self") : std::to_string(pid)) + "/statm");
   std::int64_t size = 0, resident = 0;
