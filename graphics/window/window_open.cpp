@@ -48,8 +48,8 @@ int refuse_window(int width, int height, const std::string& why) {
 
 // A side out of range is the caller's argument, not a failure of the system.
 int refuse_side(int width, int height, const char* why) {
-  refuse_argument("open_graph_window: a window of %d x %d pixels cannot be made: %s", width,
-                  height, why);
+  refuse_argument("open_graph_window: a window of %d x %d pixels cannot be made: %s", width, height,
+                  why);
   return -1;
 }
 

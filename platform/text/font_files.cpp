@@ -198,7 +198,6 @@ std::vector<FontFile> fallback_fonts(std::string_view family, int style, std::si
   return out;
 }
 
-
 std::optional<FontFile> emoji_font() {
   std::lock_guard lock(fontconfig_mutex());
   Pattern pattern(FcPatternCreate());
