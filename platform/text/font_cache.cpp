@@ -27,8 +27,8 @@ struct FontCache::State {
     std::shared_ptr<MachineFont> font;
   };
 
-  mutable std::mutex mutex;  // a leaf: nothing is opened or closed under it
-  std::vector<Idle> idle;    // the one let go longest ago first
+  std::mutex mutex;        // a leaf: nothing is opened or closed under it
+  std::vector<Idle> idle;  // the one let go longest ago first
   std::size_t in_use = 0;
   std::uint64_t opened = 0;
   std::uint64_t reused = 0;
