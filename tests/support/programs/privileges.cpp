@@ -5,8 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,9 +58,28 @@ std::vector<std::string> unreadable_for_unprivileged_user(const std::vector<std:
   return out;
 }
 
+// The sanitizers' options, whose `suppressions=` entries name files the program reads.
+constexpr const char* kSanitizerOptions[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS",
+                                             "TSAN_OPTIONS"};
+
+// The files that the sanitizers' options of this process name.
+std::vector<std::string> sanitizer_files() {
+  std::vector<std::string> files;
+  for (const char* name : kSanitizerOptions) {
+    const char* options = std::getenv(name);
+    if (options == nullptr) continue;
+    std::istringstream entries(options);
+    for (std::string entry; std::getline(entries, entry, ':');)
+      if (entry.starts_with("suppressions=") && entry.size() > 13)
+        files.push_back(entry.substr(13));
+  }
+  return files;
+}
+
 // A folder the unprivileged user may enter but not change, holding a copy of a program and of
-// the libraries it loads from where that user cannot read them (a build tree inside a private
-// folder), and a scratch folder of that user's own; removed with everything in it.
+// what it reads at its start (the libraries it loads, the sanitizers' suppressions) wherever
+// that user cannot read them (a build tree inside a private folder), and a scratch folder of
+// that user's own; removed with everything in it.
 class UnprivilegedCopy {
  public:
   explicit UnprivilegedCopy(const std::string& program) {
@@ -84,19 +105,25 @@ class UnprivilegedCopy {
     }
     std::vector<std::string> needed = loaded_libraries(program, error_);
     if (!error_.empty()) return;
+    const std::vector<std::string> options = sanitizer_files();
+    needed.insert(needed.end(), options.begin(), options.end());
     needed.push_back(program);
     for (const std::string& file : unreadable_for_unprivileged_user(needed, error_)) {
-      const fs::path to = file == program ? folder_ / fs::path(program).filename()
-                                          : libraries / fs::path(file).filename();
+      if (copies_.contains(file)) continue;
+      const bool option = std::find(options.begin(), options.end(), file) != options.end();
+      const fs::path name = fs::path(file).filename();
+      const fs::path to = file == program ? folder_ / name
+                          : option        ? folder_ / ("option-" + name.string())
+                                          : libraries / name;
       fs::copy_file(file, to, error);
       if (!error) fs::permissions(to, readable_and_runnable, error);
       if (error) {
         error_ = "cannot copy " + file + " to " + to.string() + ": " + error.message();
         return;
       }
-      if (file == program) program_ = to.string();
+      copies_[file] = to.string();
     }
-    if (program_.empty()) program_ = program;
+    program_ = copies_.contains(program) ? copies_[program] : program;
   }
   ~UnprivilegedCopy() {
     std::error_code ignored;
@@ -108,19 +135,34 @@ class UnprivilegedCopy {
   // Why the copy could not be made, or "".
   const std::string& error() const { return error_; }
   const std::string& program() const { return program_; }
-  // What the program runs with: its copied libraries before those of its run path, the scratch
-  // folder as its temporary folder.
+  // What the program runs with: its copied libraries before those of its run path, the
+  // sanitizers' options naming the copies, the scratch folder as its temporary folder.
   std::vector<std::string> environment() const {
     std::string libraries = (folder_ / "lib").string();
     if (const char* earlier = std::getenv("LD_LIBRARY_PATH"); earlier && *earlier)
       libraries += std::string(":") + earlier;
-    return {"LD_LIBRARY_PATH=" + libraries, "TMPDIR=" + scratch()};
+    std::vector<std::string> changes = {"LD_LIBRARY_PATH=" + libraries, "TMPDIR=" + scratch()};
+    for (const char* name : kSanitizerOptions) {
+      const char* options = std::getenv(name);
+      if (options == nullptr) continue;
+      std::string changed = options;
+      for (const auto& [file, copy] : copies_) {
+        const std::string entry = "suppressions=" + file;
+        for (auto at = changed.find(entry); at != std::string::npos;
+             at = changed.find(entry, at + 1))
+          if (at + entry.size() == changed.size() || changed[at + entry.size()] == ':')
+            changed.replace(at, entry.size(), "suppressions=" + copy);
+      }
+      changes.push_back(std::string(name) + "=" + changed);
+    }
+    return changes;
   }
   std::string scratch() const { return (folder_ / "tmp").string(); }
 
  private:
   fs::path folder_;
   std::string program_;
+  std::map<std::string, std::string> copies_;  // file: its copy
   std::string error_;
 };
 

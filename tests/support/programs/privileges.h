@@ -19,8 +19,9 @@ bool become_unprivileged_user();
 // For a test that must run unprivileged in a process with threads (where a forked child may not
 // drop privileges safely): runs this one test again in a new process of this test program as
 // `nobody` and reports its outcome here, a failure with the child's output. The child runs from a
-// copy of the program, and of the libraries it loads, wherever `nobody` cannot read them (a build
-// tree in a private folder), with a temporary folder of its own; the copies go afterwards. When
+// copy of the program, and of the libraries it loads and the sanitizers' suppressions files,
+// wherever `nobody` cannot read them (a build tree or clone in a private folder), with a
+// temporary folder of its own; the copies go afterwards. When
 // the child cannot run or skips, the test fails: the check it stands for would be left undone.
 // Called only as root: `if (::geteuid() == 0) return rerun_as_unprivileged_user();`.
 void rerun_as_unprivileged_user();
