@@ -15,6 +15,7 @@
 
 #include "platform/raster/page.h"
 #include "platform/text/machine_font.h"
+#include "tests/text/reference_face.h"
 
 namespace vesk::text {
 namespace {
@@ -33,71 +34,7 @@ std::shared_ptr<MachineFont> open_font(const char* family, int height, int style
 }
 
 // The same face opened by FreeType on its own.
-class Reference {
- public:
-  Reference(const FontFile& file, long em) : em_(em) {
-    EXPECT_EQ(FT_Init_FreeType(&library_), 0);
-    EXPECT_EQ(FT_New_Face(library_, file.path.c_str(), file.index, &face_), 0);
-    EXPECT_EQ(FT_Set_Char_Size(face_, 0, em, 72, 72), 0);
-  }
-  ~Reference() {
-    FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  FT_Face face() const { return face_; }
-
-  // Each glyph's coverage on a box of `height` rows, the baseline `ascent` rows down, placed at
-  // HarfBuzz's positions rounded to whole pixels: one layer per glyph, so that a test can tell
-  // where glyphs overlap.
-  struct Layer {
-    int left = 0, top = 0, width = 0, rows = 0;
-    std::vector<std::uint8_t> coverage;
-  };
-  // `advance` is the whole string's, rounded; `advance_64ths` (when given) before rounding.
-  std::vector<Layer> layers(const std::string& utf8, int ascent, std::int64_t* advance,
-                            std::int64_t* advance_64ths = nullptr) {
-    // HarfBuzz's own reading of the font, scaled to 64ths of a pixel.
-    hb_face_t* hb_face = hb_ft_face_create_referenced(face_);
-    hb_font_t* font = hb_font_create(hb_face);
-    hb_face_destroy(hb_face);
-    hb_font_set_scale(font, static_cast<int>(em_), static_cast<int>(em_));
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(font, buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-    std::vector<Layer> out;
-    std::int64_t pen = 0;
-    for (unsigned i = 0; i < count; ++i) {
-      EXPECT_EQ(FT_Load_Glyph(face_, info[i].codepoint, FT_LOAD_DEFAULT), 0);
-      EXPECT_EQ(FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL), 0);
-      const FT_Bitmap& b = face_->glyph->bitmap;
-      Layer layer;
-      layer.left = static_cast<int>((pen + pos[i].x_offset + 32) >> 6) + face_->glyph->bitmap_left;
-      layer.top = ascent - face_->glyph->bitmap_top - static_cast<int>((pos[i].y_offset + 32) >> 6);
-      layer.width = static_cast<int>(b.width);
-      layer.rows = static_cast<int>(b.rows);
-      for (unsigned r = 0; r < b.rows; ++r) {
-        layer.coverage.insert(layer.coverage.end(), b.buffer + r * b.pitch,
-                              b.buffer + r * b.pitch + b.width);
-      }
-      out.push_back(std::move(layer));
-      pen += pos[i].x_advance;
-    }
-    *advance = (pen + 32) >> 6;
-    if (advance_64ths != nullptr) *advance_64ths = pen;
-    hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
-    return out;
-  }
-
- private:
-  long em_;
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-};
+using Reference = reference::ReferenceFace;
 
 TEST(MachineFont, LineHeightIsThePixelHeightFreeTypeReports) {
   for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {

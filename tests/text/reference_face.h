@@ -78,6 +78,16 @@ class ReferenceFace {
     hb_font_destroy(font);
     return pen;
   }
+  // The whole string as one guessed run from pen 0: `advance` is its advance, rounded;
+  // `advance_64ths` (when given) before rounding.
+  std::vector<Layer> layers(const std::string& utf8, int ascent, std::int64_t* advance,
+                            std::int64_t* advance_64ths = nullptr) {
+    std::vector<Layer> out;
+    const std::int64_t pen = run(utf8, ascent, 0, out);
+    *advance = (pen + 32) >> 6;
+    if (advance_64ths != nullptr) *advance_64ths = pen;
+    return out;
+  }
 
  private:
   long em_;
