@@ -27,9 +27,9 @@ extern "C" bool read_event(VeskEvent* event, int timeout_ms) {
   if (!ready()) {
     if (timeout_ms < 0 && wait == InputWait::never_comes) return false;
     if (timeout_ms < 0) {
-      input->event_queued.wait(lock, ready);
+      input->queued.wait(lock, ready);
     } else if (timeout_ms > 0) {
-      input->event_queued.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready);
+      input->queued.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready);
     }
   }
   if (input->closed) return false;

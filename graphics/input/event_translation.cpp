@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "graphics/input/key_codes.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/windows_1252.h"
 
@@ -10,66 +11,30 @@ namespace vesk {
 
 using namespace desktop;
 
+// The desktop's bits are the public ones, so that they pass through unchanged.
+static_assert(kLeftButton == BUTTON_LEFT && kRightButton == BUTTON_RIGHT &&
+              kMiddleButton == BUTTON_MIDDLE);
+static_assert(kShiftKey == MODIFIER_SHIFT && kControlKey == MODIFIER_CONTROL);
+
 namespace {
 
-// Bit 30 of a key message's lParam: the key was down before this message (auto-repeat).
-constexpr std::uint32_t kPreviouslyDown = 1u << 30;
-
-int buttons_from_flags(WParam flags) {
-  int buttons = 0;
-  if (flags & MK_LBUTTON) buttons |= BUTTON_LEFT;
-  if (flags & MK_RBUTTON) buttons |= BUTTON_RIGHT;
-  if (flags & MK_MBUTTON) buttons |= BUTTON_MIDDLE;
-  return buttons;
-}
-
-// The mouse flags carry Shift and Ctrl as they were at the event, and no Alt: Alt comes from the
-// keys seen.
-int modifiers_from_flags(WParam flags, const HeldInput& held) {
-  int modifiers = held.modifiers() & MODIFIER_ALT;
-  if (flags & MK_SHIFT) modifiers |= MODIFIER_SHIFT;
-  if (flags & MK_CONTROL) modifiers |= MODIFIER_CONTROL;
-  return modifiers;
-}
-
-struct ButtonMessage {
-  int button = 0;
-  int type = 0;
-  int clicks = 0;
-};
-
-ButtonMessage button_message(unsigned message) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      return {BUTTON_LEFT, EVENT_BUTTON_DOWN, 1};
-    case WM_LBUTTONDBLCLK:
-      return {BUTTON_LEFT, EVENT_BUTTON_DOWN, 2};
-    case WM_LBUTTONUP:
-      return {BUTTON_LEFT, EVENT_BUTTON_UP, 0};
-    case WM_RBUTTONDOWN:
-      return {BUTTON_RIGHT, EVENT_BUTTON_DOWN, 1};
-    case WM_RBUTTONDBLCLK:
-      return {BUTTON_RIGHT, EVENT_BUTTON_DOWN, 2};
-    case WM_RBUTTONUP:
-      return {BUTTON_RIGHT, EVENT_BUTTON_UP, 0};
-    case WM_MBUTTONDOWN:
-      return {BUTTON_MIDDLE, EVENT_BUTTON_DOWN, 1};
-    case WM_MBUTTONDBLCLK:
-      return {BUTTON_MIDDLE, EVENT_BUTTON_DOWN, 2};
-    case WM_MBUTTONUP:
-      return {BUTTON_MIDDLE, EVENT_BUTTON_UP, 0};
-    default:
-      return {};
-  }
-}
-
-VeskEvent event_of(int type, const HeldInput& held) {
+VeskEvent event_of(int type, const HeldInput& held, int x, int y) {
   VeskEvent event{};
   event.type = type;
-  event.x = held.x;
-  event.y = held.y;
+  event.x = x;
+  event.y = y;
   event.modifiers = held.modifiers();
   event.held_buttons = held.buttons;
+  return event;
+}
+
+// A pointer message's flags: the buttons held now, and Shift and Ctrl as they were at the event
+// (Alt comes from the keys seen).
+VeskEvent pointer_event(int type, HeldInput& held, int x, int y, WParam flags) {
+  const Held pointer = held_of_mouse_flags(flags);
+  held.buttons = static_cast<int>(pointer.buttons);
+  VeskEvent event = event_of(type, held, x, y);
+  event.modifiers = (held.modifiers() & MODIFIER_ALT) | static_cast<int>(pointer.modifiers);
   return event;
 }
 
@@ -83,8 +48,8 @@ int HeldInput::modifiers() const {
   return modifiers;
 }
 
-std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, WParam wparam,
-                                         LParam lparam) {
+std::optional<VeskEvent> translate_input(HeldInput& held, int x, int y, unsigned message,
+                                         WParam wparam, LParam lparam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -93,20 +58,22 @@ std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, WPar
       // Virtual keys are 1 to 255; anything else is no key of ours.
       if (wparam == 0 || wparam > 255) return std::nullopt;
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      // Only keys seen going down come up: a key pressed elsewhere is released here unseen.
+      if (!down && !held.keys.test(wparam)) return std::nullopt;
       held.keys.set(wparam, down);
-      VeskEvent event = event_of(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, held);
+      VeskEvent event = event_of(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, held, x, y);
       event.key = key_code_of(static_cast<unsigned>(wparam));
-      if (down) event.repeat = (static_cast<std::uint32_t>(lparam) & kPreviouslyDown) ? 1 : 0;
+      if (down) event.repeat = key_was_down(lparam) ? 1 : 0;
       return event;
     }
     case WM_CHAR: {
-      VeskEvent event = event_of(EVENT_CHARACTER, held);
+      VeskEvent event = event_of(EVENT_CHARACTER, held, x, y);
       event.character = static_cast<int>(from_windows_1252(static_cast<unsigned char>(wparam)));
       return event;
     }
     case WM_UNICHAR: {
       if (wparam > 0x10FFFF) return std::nullopt;
-      VeskEvent event = event_of(EVENT_CHARACTER, held);
+      VeskEvent event = event_of(EVENT_CHARACTER, held, x, y);
       event.character = static_cast<int>(wparam);
       return event;
     }
@@ -116,25 +83,22 @@ std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, WPar
     case WM_MOUSEWHEEL: {
       const int notches = static_cast<std::int16_t>((wparam >> 16) & 0xFFFF) / WHEEL_DELTA;
       if (notches == 0) return std::nullopt;
-      held.buttons = buttons_from_flags(wparam);
       // The wheel message carries no point: the event keeps the last client position.
-      VeskEvent event = event_of(EVENT_WHEEL, held);
+      VeskEvent event = pointer_event(EVENT_WHEEL, held, x, y, wparam & 0xFFFF);
       event.wheel = notches;
-      event.modifiers = modifiers_from_flags(wparam, held);
       return event;
     }
     default:
       break;
   }
-  if (message < WM_MOUSEMOVE || message > WM_MBUTTONDBLCLK) return std::nullopt;
-  held.x = static_cast<std::int16_t>(lparam & 0xFFFF);
-  held.y = static_cast<std::int16_t>((lparam >> 16) & 0xFFFF);
-  held.buttons = buttons_from_flags(wparam);
-  const ButtonMessage button = button_message(message);
-  VeskEvent event = event_of(message == WM_MOUSEMOVE ? EVENT_MOUSE_MOVE : button.type, held);
-  event.modifiers = modifiers_from_flags(wparam, held);
-  event.button = button.button;
-  event.clicks = button.clicks;
+  const std::optional<ButtonChange> change = button_change(message);
+  if (!change) return std::nullopt;
+  const int type = change->button == 0 ? EVENT_MOUSE_MOVE
+                   : change->down      ? EVENT_BUTTON_DOWN
+                                       : EVENT_BUTTON_UP;
+  VeskEvent event = pointer_event(type, held, x, y, wparam);
+  event.button = static_cast<int>(change->button);
+  event.clicks = change->clicks;
   return event;
 }
 

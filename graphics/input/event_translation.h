@@ -8,13 +8,11 @@
 
 namespace vesk {
 
-// What a window knows is held, from the messages it has seen: keys by virtual-key code, mouse
-// buttons (BUTTON_ bits) and where the mouse was last.
+// What a window knows is held, from the messages it has seen: keys by virtual-key code and mouse
+// buttons (BUTTON_ bits). The one record of held keys: the backends keep none.
 struct HeldInput {
   std::bitset<256> keys;
   int buttons = 0;
-  int x = 0;
-  int y = 0;
 
   // MODIFIER_ bits of the modifier keys held.
   int modifiers() const;
@@ -26,11 +24,12 @@ struct HeldInput {
 };
 
 // The event a window message makes, with `held` brought up to date by it; nullopt for messages
-// that make none (and for those that only change what is held: losing the focus). Key messages
-// give key events with the public key code (key_codes.h), character messages character events, the
-// mouse messages and the wheel the mouse events, with the backend's key and button flags translated
-// to the MODIFIER_ and BUTTON_ bits. time_ms and lost are left 0.
-std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, desktop::WParam wparam,
-                                         desktop::LParam lparam);
+// that make none (those that only change what is held, losing the focus, and the release of a
+// key the window did not see go down). (x, y) is the window's mouse position, which the mouse
+// step has already moved to a mouse message's point. Key messages give key events with the
+// public key code (key_codes.h), character messages character events, the mouse messages and the
+// wheel the mouse events, their flags read with the desktop's table. time_ms and lost are left 0.
+std::optional<VeskEvent> translate_input(HeldInput& held, int x, int y, unsigned message,
+                                         desktop::WParam wparam, desktop::LParam lparam);
 
 }  // namespace vesk

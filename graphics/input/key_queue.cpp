@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "graphics/input/event_stream.h"
 #include "graphics/window/window_list.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 
@@ -45,41 +47,35 @@ std::uint8_t special_key_code(unsigned vk) {
 void queue_key_down(Window* window, unsigned vk, int repeat_count, unsigned key_flags) {
   WindowRecord* record = lookup_window(window);
   if (record == nullptr) return;
-  InputLock& input = *record->input_lock;
-  if (const std::uint8_t code = special_key_code(vk); code != 0) {
-    {
-      std::lock_guard lock(input.mutex);
-      // Keys still queued for the window when it was torn down are dropped.
-      if (input.closed) return;
+  const LParam lparam = key_message_param(repeat_count, key_flags);
+  // Keys still queued for the window when it was torn down are dropped.
+  const bool taken = record->input_lock->apply([&] {
+    bool queued = queue_input_event(*record, WM_KEYDOWN, vk, lparam);
+    if (const std::uint8_t code = special_key_code(vk); code != 0) {
       record->key_queue.push_back(0);
       record->key_queue.push_back(code);
       if (vk >= VK_LEFT && vk <= VK_DOWN) record->key_event->set();
+      queued = true;
     }
-    input.key_queued.notify_all();
-  } else if (input.is_closed()) {
-    return;
-  }
-  const auto lparam = static_cast<LParam>(((key_flags & 0xFFFFu) << 16) |
-                                          (static_cast<unsigned>(repeat_count) & 0xFFFFu));
-  default_window_procedure(window, WM_KEYDOWN, vk, lparam);
+    return queued;
+  });
+  if (taken) default_window_procedure(window, WM_KEYDOWN, vk, lparam);
 }
 
 void queue_char(Window* window, unsigned character, int repeat_count) {
   WindowRecord* record = lookup_window(window);
   if (record == nullptr) return;
-  InputLock& input = *record->input_lock;
   const auto byte = static_cast<std::uint8_t>(character & 0xFF);
-  {
-    std::lock_guard lock(input.mutex);
-    if (input.closed) return;
+  const bool taken = record->input_lock->apply([&] {
+    queue_input_event(*record, WM_CHAR, character, key_message_param(repeat_count, 0));
     record->key_queue.push_back(byte);
     record->key_event->set();
-  }
-  input.key_queued.notify_all();
+    return true;
+  });
+  if (!taken) return;
   const auto wparam =
       static_cast<WParam>(static_cast<std::intptr_t>(static_cast<std::int8_t>(byte)));
-  default_window_procedure(window, WM_CHAR, wparam,
-                           static_cast<LParam>(static_cast<unsigned>(repeat_count) & 0xFFFFu));
+  default_window_procedure(window, WM_CHAR, wparam, key_message_param(repeat_count, 0));
 }
 
 }  // namespace vesk

@@ -33,7 +33,7 @@ extern "C" int read_key(void) {
     if (wait == InputWait::never_comes) return -1;
     desktop::Backend& backend = desktop::backend();
     backend.input_wait(input.get(), true);
-    input->key_queued.wait(lock, ready);
+    input->queued.wait(lock, ready);
     backend.input_wait(input.get(), false);
   }
   if (input->closed) return -1;

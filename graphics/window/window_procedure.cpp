@@ -16,6 +16,7 @@
 #include "graphics/window/paint.h"
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_open.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "vesk/graphics.h"
@@ -59,9 +60,10 @@ bool process_ending_from_close_box() {
 
 Result window_procedure(Window* window, unsigned message, WParam wparam, LParam lparam) {
   WindowRecord* record = lookup_window(window);
-  // The event first, so that a click handler finds its own event in the stream.
+  // Each input message's event goes into the stream with the rest of what it changes, under one
+  // hold of the input lock: the mouse step's here, the key handlers' below, the others' here.
+  record_mouse_message(record, message, lparam, wparam);
   record_input_event(record, message, wparam, lparam);
-  record_mouse_message(record, message, lparam);
 
   switch (message) {
     case WM_DESTROY:
@@ -84,12 +86,11 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
       return hit;
     }
     case WM_KEYDOWN:
-      queue_key_down(window, static_cast<unsigned>(wparam),
-                     static_cast<std::int16_t>(lparam & 0xFFFF),
-                     static_cast<unsigned>((static_cast<std::uint32_t>(lparam) >> 16) & 0xFFFF));
+      queue_key_down(window, static_cast<unsigned>(wparam), repeat_count_of(lparam),
+                     key_flags_of(lparam));
       return 0;
     case WM_CHAR:
-      queue_char(window, static_cast<unsigned>(wparam), static_cast<std::int16_t>(lparam & 0xFFFF));
+      queue_char(window, static_cast<unsigned>(wparam), repeat_count_of(lparam));
       return 0;
     case WM_SYSCOMMAND: {
       const unsigned command = wparam & 0xFFFF;

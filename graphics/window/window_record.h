@@ -32,10 +32,11 @@ struct ClickPoint {
 };
 using ClickCallback = void (*)(int x, int y);
 
-// Everything that belongs to one window. Fields keep the order and meaning the rest of the
-// library is written against; see open_graph_window and reset_drawing_state for their values.
-// Some are part of the record by definition although nothing reads them back (marked below):
-// they are set as defined and kept, not dead fields to remove.
+// Everything that belongs to one window. The fields of the record's definition come first, in its
+// order, up to page_mutex; the fields that later calls needed follow. Nothing depends on the
+// order: it keeps the record easy to hold against its definition. See open_graph_window and
+// reset_drawing_state for the values. Some are part of the record by definition although nothing
+// reads them back (marked below): they are set as defined and kept, not dead fields to remove.
 //
 // Shared: the window list's slot, the window's thread and every thread whose current window it
 // is hold it, so it is freed only when no call holds it (docs/threads.md). The drawing state
@@ -54,7 +55,7 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   std::int32_t dash_style = 0;
   std::int32_t dash_bits = 0;
   std::int32_t pen_width = 0;
-  std::int32_t font_number = 0;  // never read: the one built-in font is always used
+  std::int32_t font_number = 0;  // never read: set_font's font is held by the pages
   std::int32_t text_orientation = 0;
   std::int32_t glyph_size = 0;  // never read
   std::int32_t justify_x = 0;
@@ -93,6 +94,8 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   std::int32_t glyph_scale_y_num = 0;
   std::int32_t glyph_scale_y_den = 0;
   std::int32_t text_align_stale = 0;
+  // The window's one mouse position: where the last mouse message was, which every event
+  // carries; under input_lock.
   std::int16_t mouse_x = 0;
   std::int16_t mouse_y = 0;
   std::array<std::deque<ClickPoint>, kMouseKinds> click_queue;
@@ -104,8 +107,8 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   std::unique_ptr<threads::BiasedMutex> page_mutex;
   // Guards the key queue and everything of the mouse above, which the program thread reads.
   std::shared_ptr<InputLock> input_lock = std::make_shared<InputLock>();
-  // The window's events in order, and the keys, buttons and mouse position they leave held;
-  // guarded by input_lock.
+  // The window's events in order, and the keys and buttons they leave held; guarded by
+  // input_lock.
   EventQueue events;
   HeldInput held_input;
   // Set by the window thread when the close button is pressed on a window opened without

@@ -51,7 +51,9 @@ std::string utf8_prefix(std::string_view text, std::size_t bytes) {
 }  // namespace
 
 GtkHostWindow::GtkHostWindow(Window& window)
-    : window_(window), title_(utf8_prefix(window.params().title, kMaxCaptionBytes)) {}
+    : window_(window),
+      title_(utf8_prefix(window.params().title, kMaxCaptionBytes)),
+      input_(window) {}
 
 GtkHostWindow::~GtkHostWindow() {
   menu_ = {};

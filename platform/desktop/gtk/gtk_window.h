@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <bitset>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "platform/desktop/gtk/click_tracker.h"
 #include "platform/desktop/gtk/gtk_handles.h"
 #include "platform/desktop/gtk/system_menu.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/pending_present.h"
 #include "platform/desktop/window.h"
 
@@ -59,10 +59,8 @@ class GtkHostWindow {
   gtk::ClickTracker& clicks() { return clicks_; }
   // Composes the characters typed from the key events (made by build).
   GtkIMContext* input_method() const { return input_method_; }
-  // Keys whose WM_KEYDOWN was posted and not yet released, by X key code.
-  std::bitset<256>& keys_down() { return keys_down_; }
-  // The client point of the last WM_MOUSEMOVE while the pointer is in the client area.
-  std::optional<Point>& last_pointer() { return last_pointer_; }
+  // Turns the window's input into its messages.
+  InputMessages& input() { return input_; }
 
  private:
   void build_titlebar(GtkWindow* toplevel);
@@ -93,8 +91,7 @@ class GtkHostWindow {
   gtk::SystemMenu menu_;
   gtk::ClickTracker clicks_;
   GtkIMContext* input_method_ = nullptr;  // ours: one reference
-  std::bitset<256> keys_down_;
-  std::optional<Point> last_pointer_;
+  InputMessages input_;
 
   // Screen rectangles of the client area and of the whole window.
   mutable std::mutex geometry_mutex_;

@@ -214,13 +214,6 @@ unsigned virtual_key(unsigned keyval, unsigned base_keyval, unsigned keycode) {
   return positional_key(keycode);
 }
 
-std::uint32_t key_param(bool was_down, bool released) {
-  std::uint32_t param = 1;
-  if (was_down || released) param |= 1u << 30;
-  if (released) param |= 1u << 31;
-  return param;
-}
-
 std::optional<unsigned char> key_character(unsigned keyval, char32_t unicode, bool control) {
   switch (keyval) {
     case GDK_KEY_Return:
