@@ -609,7 +609,8 @@ typedef struct VeskEvent {
  * What comes, and how:
  *   - Keys: EVENT_KEY_DOWN and EVENT_KEY_UP for every key pressed in the window, Alt and Ctrl
  *     combinations included, except the keys that open the window's menu (F10, Shift+F10, the
- *     Menu key, Alt+Space). A held key repeats EVENT_KEY_DOWN with repeat 1.
+ *     Menu key, Alt+Space); a key pressed elsewhere and released here gives none. A held key
+ *     repeats EVENT_KEY_DOWN with repeat 1.
  *   - EVENT_CHARACTER for every character read_key would queue, control characters included
  *     (Enter 13, Backspace 8, Tab 9, Escape 27, Ctrl+C 3), and for any other Unicode character
  *     typed (read_key gets nothing for those). Characters are composed by the desktop's input
@@ -619,7 +620,8 @@ typedef struct VeskEvent {
  *   - The mouse events come from the same input as the click queues: moves over the client
  *     area, buttons pressed in it and released in it, the wheel turned over it (wheel +1 for a
  *     notch away from the user, -1 toward). x and y of events other than moves and buttons are
- *     the last position the mouse was seen at.
+ *     the window's mouse position (get_mouse_position's: where the last mouse event was, 0, 0
+ *     after reset_drawing_state).
  *   - modifiers, held_buttons: what was held just after the event took effect (a BUTTON_DOWN of
  *     the left button holds BUTTON_LEFT, its BUTTON_UP no longer). Alt on a mouse event is
  *     known from the key events.
