@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "graphics/input/event_translation.h"
+#include "graphics/events/event_translation.h"
 #include "vesk/graphics.h"
 
 namespace vesk {

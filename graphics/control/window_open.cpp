@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
+#include "graphics/control/window_open.h"
+#include "graphics/control/window_procedure.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/draw/text_encoding.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
-#include "graphics/window/window_open.h"
-#include "graphics/window/window_procedure.h"
 #include "platform/desktop/backend.h"
 #include "platform/desktop/queue.h"
 
