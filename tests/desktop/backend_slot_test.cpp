@@ -19,11 +19,16 @@ namespace {
 
 // Usable before main and during exit(): made at compile time, never destroyed by code.
 static_assert(std::is_trivially_destructible_v<BackendSlot>);
-constinit BackendSlot constant_slot;
+[[maybe_unused]] constinit BackendSlot constant_slot;
+
+// A slot never frees what it keeps (the process's lives until its end); a test's gives it back.
+struct TestSlot : BackendSlot {
+  ~TestSlot() { delete installed(); }
+};
 
 TEST(BackendSlot, ThreadsAskingFirstAllGetTheOneBackendChosenOnce) {
   constexpr int kThreads = 8;
-  BackendSlot slot;
+  TestSlot slot;
   std::latch asking(kThreads);
   std::latch go_on(1);
   std::atomic<int> choices{0};
@@ -52,7 +57,7 @@ TEST(BackendSlot, ThreadsAskingFirstAllGetTheOneBackendChosenOnce) {
 }
 
 TEST(BackendSlot, AnInstallRacingTheChoiceIsRefusedAndTheChoiceKept) {
-  BackendSlot slot;
+  TestSlot slot;
   std::latch choosing(1);
   std::latch go_on(1);
   Backend* chosen = nullptr;
@@ -74,7 +79,7 @@ TEST(BackendSlot, AnInstallRacingTheChoiceIsRefusedAndTheChoiceKept) {
 }
 
 TEST(BackendSlot, AFailedChoiceLeavesTheSlotOpenForTheNextCaller) {
-  BackendSlot slot;
+  TestSlot slot;
   EXPECT_THROW(slot.get([]() -> std::unique_ptr<Backend> { throw std::runtime_error("no"); }),
                std::runtime_error);
   EXPECT_EQ(slot.installed(), nullptr);
@@ -84,20 +89,21 @@ TEST(BackendSlot, AFailedChoiceLeavesTheSlotOpenForTheNextCaller) {
 }
 
 TEST(BackendSlot, AnInstalledBackendIsKeptAndNeverChosenOver) {
-  EXPECT_FALSE(constant_slot.install(nullptr));
-  EXPECT_EQ(constant_slot.installed(), nullptr);
+  TestSlot slot;
+  EXPECT_FALSE(slot.install(nullptr));
+  EXPECT_EQ(slot.installed(), nullptr);
   auto mine = std::make_unique<HeadlessBackend>();
   Backend* const kept = mine.get();
-  ASSERT_TRUE(constant_slot.install(std::move(mine)));
+  ASSERT_TRUE(slot.install(std::move(mine)));
   bool chose = false;
-  Backend& b = constant_slot.get([&] {
+  Backend& b = slot.get([&] {
     chose = true;
     return std::make_unique<HeadlessBackend>();
   });
   EXPECT_FALSE(chose);
   EXPECT_EQ(&b, kept);
-  EXPECT_FALSE(constant_slot.install(std::make_unique<HeadlessBackend>()));
-  EXPECT_EQ(constant_slot.installed(), kept);
+  EXPECT_FALSE(slot.install(std::make_unique<HeadlessBackend>()));
+  EXPECT_EQ(slot.installed(), kept);
 }
 
 }  // namespace
