@@ -1,6 +1,6 @@
 // Fill styles, the program's own fill pattern, and bars.
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "platform/raster/brush.h"
 

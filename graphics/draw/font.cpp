@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/draw/text_encoding.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_list.h"
 #include "platform/text/font_cache.h"

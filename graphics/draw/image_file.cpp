@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
-#include "graphics/window/window_open.h"
+#include "graphics/window/window_size.h"
 #include "platform/images/image_file.h"
 #include "platform/raster/blend_block.h"
 

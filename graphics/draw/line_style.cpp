@@ -1,6 +1,6 @@
 // The line style: dashes and width of the pens lines are drawn with.
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 
 using namespace vesk;

@@ -1,8 +1,8 @@
 // Choosing the pages, and clearing them.
 #include <optional>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 
 using namespace vesk;

@@ -1,8 +1,8 @@
 // Single pixels and blocks of pixels.
 #include <cstring>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "platform/raster/shapes.h"
 

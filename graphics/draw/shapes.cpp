@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "platform/raster/shapes.h"
 

@@ -1,9 +1,9 @@
 // Text: how strings are read, where they are placed, how big they are, and drawing them.
 #include <atomic>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/draw/text_encoding.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 

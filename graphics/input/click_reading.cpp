@@ -2,7 +2,7 @@
 // and handlers, from the program's thread.
 #include <mutex>
 
-#include "graphics/draw/arguments.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <optional>
 
-#include "graphics/draw/arguments.h"
+#include "graphics/events/key_codes.h"
 #include "graphics/input/input_waits.h"
-#include "graphics/input/key_codes.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 

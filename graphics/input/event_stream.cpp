@@ -1,6 +1,8 @@
 #include "graphics/input/event_stream.h"
 
-#include "graphics/input/event_translation.h"
+#include <mutex>
+
+#include "graphics/events/event_translation.h"
 #include "platform/desktop/messages.h"
 #include "vesk/graphics.h"
 

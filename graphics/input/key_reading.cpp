@@ -2,8 +2,8 @@
 #include <memory>
 #include <mutex>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/input/input_waits.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "platform/desktop/backend.h"
 #include "vesk/graphics.h"

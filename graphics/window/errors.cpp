@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "graphics/draw/arguments.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/window_list.h"
 #include "vesk/graphics.h"
 

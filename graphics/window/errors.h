@@ -23,7 +23,7 @@ void set_error_text(std::string text);
 // The same, formatted as printf does.
 [[gnu::format(printf, 1, 2)]] void set_error_text_f(const char* format, ...);
 // The call refused an argument: kBadArgument and the text. Calls that have a window at hand use
-// refuse (graphics/draw/arguments.h), which is the same for that window.
+// refuse (graphics/window/arguments.h), which is the same for that window.
 [[gnu::format(printf, 1, 2)]] void refuse_argument(const char* format, ...);
 
 }  // namespace vesk

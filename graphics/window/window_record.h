@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "graphics/draw/recent_fonts.h"
-#include "graphics/input/event_queue.h"
-#include "graphics/input/event_translation.h"
-#include "graphics/input/input_lock.h"
+#include "graphics/events/event_queue.h"
+#include "graphics/events/event_translation.h"
+#include "graphics/events/input_lock.h"
+#include "graphics/window/recent_fonts.h"
 #include "platform/desktop/window.h"
 #include "platform/raster/page.h"
 #include "platform/threads/biased_mutex.h"

@@ -1,40 +1,29 @@
 #include "platform/desktop/backend.h"
 
-#include <atomic>
-#include <mutex>
+#include <memory>
+#include <utility>
 
 #include "platform/desktop/backend_internal.h"
+#include "platform/desktop/backend_slot.h"
 
 namespace vesk::desktop {
 
 namespace {
 
-// Both constant-initialised and trivially destructible: usable from any thread at any time,
-// exit() included. The installed backend is never freed.
-std::mutex install_mutex;
-std::atomic<Backend*> installed{nullptr};
+constinit BackendSlot slot;
 
 }  // namespace
 
 Backend* detail::installed_backend() {
-  return installed.load(std::memory_order_acquire);
+  return slot.installed();
 }
 
 Backend& backend() {
-  if (Backend* b = installed.load(std::memory_order_acquire)) return *b;
-  std::lock_guard lock(install_mutex);
-  if (Backend* b = installed.load(std::memory_order_relaxed)) return *b;
-  Backend* b = detail::make_default_backend().release();
-  installed.store(b, std::memory_order_release);
-  return *b;
+  return slot.get([] { return detail::make_default_backend(); });
 }
 
 bool install_backend(std::unique_ptr<Backend> b) {
-  if (!b) return false;
-  std::lock_guard lock(install_mutex);
-  if (installed.load(std::memory_order_relaxed)) return false;
-  installed.store(b.release(), std::memory_order_release);
-  return true;
+  return slot.install(std::move(b));
 }
 
 }  // namespace vesk::desktop

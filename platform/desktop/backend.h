@@ -90,7 +90,8 @@ Backend& backend();
 // can ever reach its windows, so a call waiting for input would wait for ever. False before the
 // choice and for a backend the program installed itself (tests inject input into theirs).
 bool headless_without_input();
-// Installs `b` unless a backend is installed already; true when it was installed.
+// Installs `b` unless a backend is installed already; true when it was installed. While the first
+// call of backend() is choosing one, waits for that choice (and then returns false).
 bool install_backend(std::unique_ptr<Backend> b);
 
 }  // namespace vesk::desktop

@@ -12,7 +12,8 @@ namespace vesk::desktop::detail {
 Backend* installed_backend();
 
 // The backend used when none was installed before the first use: GTK when a display can be
-// opened, else headless. Called once, under the install lock, so it must not call backend().
+// opened, else headless. Called by the first caller of backend() with no lock held; other callers
+// wait for its answer, so it must not call backend() itself.
 std::unique_ptr<Backend> make_default_backend();
 
 }  // namespace vesk::desktop::detail

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/input/event_queue.h"
+#include "graphics/events/event_queue.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "support/graphics/input_messages.h"
 #include "support/graphics/library_fixture.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/draw/recent_fonts.h"
+#include "graphics/window/recent_fonts.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/machine_font.h"
 #include "support/graphics/library_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/input/key_codes.h"
+#include "graphics/events/key_codes.h"
 #include "platform/desktop/messages.h"
 #include "support/graphics/input_messages.h"
 #include "support/graphics/library_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "graphics/window/window_open.h"
+#include "graphics/control/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "support/files.h"

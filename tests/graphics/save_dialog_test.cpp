@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "graphics/control/window_open.h"
 #include "graphics/export/save_name.h"
-#include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "platform/desktop/messages.h"
 #include "support/files.h"

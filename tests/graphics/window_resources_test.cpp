@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/control/window_open.h"
 #include "graphics/window/page_lock.h"
-#include "graphics/window/window_open.h"
 #include "platform/desktop/headless/headless_backend.h"
 #include "support/graphics/library_fixture.h"
 #include "support/programs/process_usage.h"

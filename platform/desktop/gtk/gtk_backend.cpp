@@ -7,9 +7,9 @@
 
 #include "platform/desktop/gtk/dialogs.h"
 #include "platform/desktop/gtk/gtk_window.h"
+#include "platform/desktop/gtk/print_dialog.h"
 #include "platform/desktop/gtk/toolkit_thread.h"
 #include "platform/desktop/messages.h"
-#include "platform/printing/gtk/print_dialog.h"
 
 namespace vesk::desktop {
 

@@ -1,4 +1,4 @@
-#include "graphics/input/event_queue.h"
+#include "graphics/events/event_queue.h"
 
 #include <climits>
 

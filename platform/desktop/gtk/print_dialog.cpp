@@ -1,4 +1,4 @@
-#include "platform/printing/gtk/print_dialog.h"
+#include "platform/desktop/gtk/print_dialog.h"
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>

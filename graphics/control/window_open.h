@@ -5,6 +5,7 @@
 
 #include "graphics/window/window_list.h"
 #include "graphics/window/window_record.h"
+#include "graphics/window/window_size.h"
 
 namespace vesk {
 
@@ -12,14 +13,6 @@ namespace vesk {
 // call, whatever the outcome.
 bool library_entry(void* instance);
 bool register_graph_class();
-// The largest client side in pixels, and what the five bitmaps of one window (four pages and
-// the screen) may take at most; half of the machine's memory is a further limit.
-inline constexpr std::int64_t kMaxWindowSide = 32767;
-inline constexpr std::int64_t kWindowMemoryBudget = std::int64_t{4} << 30;
-// Whether a window of this client size may be made: each side from 1 to kMaxWindowSide, and
-// its bitmaps within the budget.
-bool window_size_fits(std::int64_t width, std::int64_t height);
-
 // The thread that owns one window: creates it, makes its pages, runs its message loop until the
 // teardown, then lets go of the record. `ready` is the record's ready_event, held by the thread
 // too. The window is the thread's current window from the start.

@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -10,12 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "graphics/control/window_open.h"
+#include "graphics/control/window_procedure.h"
 #include "graphics/draw/drawing.h"
 #include "graphics/draw/text_encoding.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
-#include "graphics/window/window_open.h"
-#include "graphics/window/window_procedure.h"
 #include "platform/desktop/backend.h"
 #include "platform/desktop/queue.h"
 
@@ -54,19 +51,6 @@ int refuse_side(int width, int height, const char* why) {
 }
 
 }  // namespace
-
-bool window_size_fits(std::int64_t width, std::int64_t height) {
-  if (width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide) return false;
-  // The four pages and the screen, four bytes a pixel: refused before anything is allocated,
-  // since memory that the system promises lazily could end the process when first touched.
-  const std::int64_t bytes = width * height * 4 * (kPageCount + 1);
-  std::int64_t budget = kWindowMemoryBudget;
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && page_size > 0)
-    budget = std::min(budget, std::int64_t{pages} * std::int64_t{page_size} / 2);
-  return bytes <= budget;
-}
 
 bool library_entry(void* instance) {
   // Threads that open their first windows at once: one registers, the others wait for it.

@@ -1,4 +1,4 @@
-#include "graphics/input/key_codes.h"
+#include "graphics/events/key_codes.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "graphics/window/window_procedure.h"
+#include "graphics/control/window_procedure.h"
 
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "graphics/control/window_open.h"
 #include "graphics/export/print.h"
 #include "graphics/export/save_image.h"
 #include "graphics/input/event_stream.h"
@@ -15,7 +16,6 @@
 #include "graphics/window/page_lock.h"
 #include "graphics/window/paint.h"
 #include "graphics/window/window_list.h"
-#include "graphics/window/window_open.h"
 #include "platform/desktop/input_messages.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"

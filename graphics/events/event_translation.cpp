@@ -1,8 +1,8 @@
-#include "graphics/input/event_translation.h"
+#include "graphics/events/event_translation.h"
 
 #include <cstdint>
 
-#include "graphics/input/key_codes.h"
+#include "graphics/events/key_codes.h"
 #include "platform/desktop/input_messages.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/windows_1252.h"
