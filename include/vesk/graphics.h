@@ -14,8 +14,8 @@
  *     behind the characters, and nothing is drawn outside it.
  *   - Nothing is drawn outside the window or the viewport when it clips; any int is accepted.
  *
- * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR (see
- * Color and COLOR_RGB below).
+ * Colours: 0 to 15 (PALETTE_BLACK to PALETTE_WHITE) pick an entry of the 16-colour palette; any
+ * other value is 0x00BBGGRR (see Color and COLOR_RGB below).
  *
  * Threads: every call may be made from any thread at any time, click handlers included; calls
  * on one window from several threads are done one after the other, whole. Each thread has its
@@ -119,7 +119,7 @@ typedef struct VeskWindow* WindowHandle;
  * ignored). Returns the window id (0, 1, 2 ... in opening order), or -1 (get_error_text says
  * why; the last error is ERROR_BAD_ARGUMENT for a side below 1, ERROR_FAILED for anything else).
  * The new window is the current window (the calling thread's and the process's), cleared
- * to black, with drawing colour 15 and a solid fill in colour 15.
+ * to black, with drawing colour PALETTE_WHITE and a FILL_SOLID fill in PALETTE_WHITE.
  * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
  * machine's memory. A side out of range is refused at once: -1, get_error_text says which limit
@@ -151,12 +151,12 @@ VESK_API void close_graph_window(int id);
  * fill brush only to the drawing page. None of these calls changes a pixel already drawn. */
 
 /* Puts the current window back into the state a new window starts in: the palette, background
- * colour 0 (black), drawing colour 15 (white), solid fill in colour 15, solid one-pixel lines,
- * text at left, top, the viewport the whole window without clipping, the current position
- * (0, 0), last error 0, the drawing page 0 (1 when opened back_buffered) and shown page 0. The
- * pages' pixels stay as they are. */
+ * colour PALETTE_BLACK, drawing colour PALETTE_WHITE, FILL_SOLID in PALETTE_WHITE, LINE_SOLID
+ * one pixel wide, text at ALIGN_LEFT, ALIGN_TOP, the viewport the whole window without clipping,
+ * the current position (0, 0), last error 0, the drawing page 0 (1 when opened back_buffered) and
+ * shown page 0. The pages' pixels stay as they are. */
 VESK_API void reset_drawing_state(void);
-/* The background colour: what fill style 0 paints, the spaces of hatched and pattern fills and
+/* The background colour: what FILL_BACKGROUND paints, the spaces of hatched and pattern fills and
  * the box behind text. Takes effect for later drawing only. */
 VESK_API void set_back_color(Color color);
 /* Viewport in window coordinates: (left, top) becomes the logical origin of every later call,
@@ -368,8 +368,8 @@ VESK_API void fill_polygon(int count, const int* points);
  * only up, down, left and right: a border closed by pixels touching at corners holds. */
 VESK_API void flood_fill(int x, int y, Color border);
 /* A fill pattern of eight rows, top to bottom, most significant bit leftmost: a set bit is
- * painted in color, a clear bit in the background colour. It becomes fill style 12 of the
- * drawing page and repeats on the window's 8-pixel grid. */
+ * painted in color, a clear bit in the background colour. It becomes fill style FILL_CUSTOM of
+ * the drawing page and repeats on the window's 8-pixel grid. */
 VESK_API void set_fill_pattern(const unsigned char rows[8], Color color);
 
 /* ---- Blocks of pixels ------------------------------------------------------------------------
