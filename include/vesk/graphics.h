@@ -68,9 +68,9 @@ extern "C" {
 /* "major.minor.patch" of the library in use, e.g. "2.0.0". Needs no window. */
 VESK_API const char* get_library_version(void);
 
-/* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (PALETTE_
- * below). Any other value, negative ones included, is an RGB value laid out as 0x00BBGGRR: red in
- * bits 0 to 7, green in bits 8 to 15, blue in bits 16 to 23; bits 24 to 31 are ignored. */
+/* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (named below).
+ * Any other value, negative ones included, is an RGB value laid out as 0x00BBGGRR: red in bits 0
+ * to 7, green in bits 8 to 15, blue in bits 16 to 23; bits 24 to 31 are ignored. */
 typedef int32_t Color;
 /* The palette's entries, with the RGB value each stands for (red, green, blue). Named PALETTE_,
  * not COLOR_: curses gives COLOR_BLACK and the rest other numbers. */
