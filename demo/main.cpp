@@ -8,6 +8,6 @@ int main() {
   open_graph_window(640, 480, "Morrow", 0, 0, false, true);
   draw_morrow_plot();
   wait_for_key();
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return 0;
 }

@@ -74,11 +74,12 @@ void plot_function(double (*f)(double), Color color) {
 }  // namespace
 
 void draw_morrow_plot() {
-  draw_axes(15);
+  draw_axes(PALETTE_WHITE);
   // Each label takes the colour of the curve drawn just before it, so "cosine" comes out in the
-  // sine's colour 11 and "sine" in the cosine's 10. That is how the plot looks; do not swap.
-  plot_function([](double x) { return std::sin(x); }, 11);
+  // sine's light cyan and "sine" in the cosine's light green. That is how the plot looks; do not
+  // swap.
+  plot_function([](double x) { return std::sin(x); }, PALETTE_LIGHT_CYAN);
   draw_text_at(202, 40, "cosine");
-  plot_function([](double x) { return std::cos(x); }, 10);
+  plot_function([](double x) { return std::cos(x); }, PALETTE_LIGHT_GREEN);
   draw_text_at(235, 340, "sine");
 }

@@ -2,6 +2,7 @@
 
 #include "vesk/graphics.h"
 
-// Draws the axes with their ticks and labels in colour 15, the sine curve in colour 11 and the
-// cosine curve in colour 10, with their labels, on the current 640 x 480 window.
+// Draws the axes with their ticks and labels in PALETTE_WHITE, the sine curve in
+// PALETTE_LIGHT_CYAN and the cosine curve in PALETTE_LIGHT_GREEN, with their labels, on the current
+// 640 x 480 window.
 void draw_morrow_plot();

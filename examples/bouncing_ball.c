@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
     const int hidden = 1 - get_shown_page();
     set_drawing_page(hidden);
     clear_window();
-    set_draw_color(8);
+    set_draw_color(PALETTE_DARK_GRAY);
     draw_rectangle(0, 0, WIDTH - 1, HEIGHT - 1);
-    set_draw_color(15);
+    set_draw_color(PALETTE_WHITE);
     draw_text_at(8, 8, "Close the window to stop.");
-    set_draw_color(14);
-    select_fill(1, 12);
+    set_draw_color(PALETTE_YELLOW);
+    select_fill(FILL_SOLID, PALETTE_LIGHT_RED);
     fill_ellipse(x, y, RADIUS, RADIUS);
     set_shown_page(hidden);
 
@@ -42,6 +42,6 @@ int main(int argc, char** argv) {
   }
   /* The ball's place depends on the frame count alone, so the saved picture is always the same. */
   const bool saved = !save || save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return saved ? 0 : 1;
 }

@@ -59,18 +59,18 @@ int main(int argc, char** argv) {
   if (!load_image(PICTURE_FILE, 520, 52)) fprintf(stderr, "fonts: %s\n", get_error_text());
   set_draw_color(COLOR_RGB(40, 60, 120));
   set_font(NULL, 16, FONT_REGULAR);
-  set_text_align(1, 2);
+  set_text_align(ALIGN_CENTER, ALIGN_TOP);
   draw_text_at(580, 180, "load_image");
 
   if (argc > 2 && strcmp(argv[1], "--save") == 0) {
     const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
-    close_graph_window(-2);
+    close_graph_window(WINDOW_ALL);
     return saved ? 0 : 1;
   }
   while (!close_requested()) {
     struct timespec pause = {0, 50 * 1000000L};
     nanosleep(&pause, NULL);
   }
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return 0;
 }

@@ -17,23 +17,23 @@
 
 enum { WIDTH = 640, HEIGHT = 480, BAR = 20 };
 
-static Color colour = 15;
+static Color colour = PALETTE_WHITE;
 static int pen = 1;
 
 /* The help line and the swatch of the colour in use, in the bar along the top. */
 static void draw_bar(const char* note) {
   set_view_area(0, 0, WIDTH, BAR, 1);
-  select_fill(1, 8);
+  select_fill(FILL_SOLID, PALETTE_DARK_GRAY);
   fill_bar(0, 0, WIDTH - 1, BAR - 1);
-  select_fill(1, colour);
+  select_fill(FILL_SOLID, colour);
   fill_bar(4, 4, 15, 15);
-  set_back_color(8);
-  set_draw_color(15);
+  set_back_color(PALETTE_DARK_GRAY);
+  set_draw_color(PALETTE_WHITE);
   draw_text_at(24, 2, note);
-  set_back_color(0);
+  set_back_color(PALETTE_BLACK);
   /* Strokes never cover the bar. */
   set_view_area(0, BAR, WIDTH, HEIGHT, 1);
-  set_line_style(0, 0, pen);
+  set_line_style(LINE_SOLID, 0, pen);
   set_draw_color(colour);
 }
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   draw_bar("Drag to draw. 1-9 colour, Shift+digit wide, c clear, s save, Esc quit.");
   if (argc > 2 && strcmp(argv[1], "--save") == 0) {
     const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
-    close_graph_window(-2);
+    close_graph_window(WINDOW_ALL);
     return saved ? 0 : 1;
   }
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       case EVENT_KEY_DOWN:
         /* Digits by key, so that Shift+1 is still 1. */
         if (event.key >= '1' && event.key <= '9') {
-          colour = event.key - '0';
+          colour = event.key - '0'; /* PALETTE_BLUE (1) to PALETTE_LIGHT_BLUE (9) */
           pen = (event.modifiers & MODIFIER_SHIFT) ? 5 : 1;
           draw_bar("Colour changed.");
         }
@@ -86,17 +86,17 @@ int main(int argc, char** argv) {
           const bool saved = save_image("paint.bmp", 0, BAR, INT_MAX, INT_MAX, false, NULL);
           draw_bar(saved ? "Saved as paint.bmp." : "Could not save paint.bmp.");
         } else if (event.character == 27) {
-          close_graph_window(-1);
+          close_graph_window(WINDOW_CURRENT);
           return 0;
         }
         break;
       case EVENT_CLOSE:
-        close_graph_window(-1);
+        close_graph_window(WINDOW_CURRENT);
         return 0;
       default:
         break;
     }
   }
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return 0;
 }

@@ -32,7 +32,7 @@ static void rest(void) {
 }
 
 static void draw_cross(int x, int y) {
-  set_draw_color(14);
+  set_draw_color(PALETTE_YELLOW);
   draw_line(x - 4, y, x + 4, y);
   draw_line(x, y - 4, x, y + 4);
 }
@@ -47,9 +47,9 @@ static void start_line(int x, int y) {
 /* Clears the line's old text and writes it again: a proportional font gives no character a
  * fixed place, so the line is drawn whole. */
 static void write_line(void) {
-  select_fill(0, 0);
+  select_fill(FILL_BACKGROUND, PALETTE_BLACK);
   fill_bar(text_x, text_y, WIDTH - 1, text_y + LINE_HEIGHT - 1);
-  set_draw_color(10);
+  set_draw_color(PALETTE_LIGHT_GREEN);
   draw_text_at(text_x, text_y, text);
 }
 
@@ -62,7 +62,7 @@ static void take_clicks(void) {
     last_y = y;
   }
   while (read_click(CLICK_RIGHT_DOWN, &x, &y)) {
-    set_draw_color(11);
+    set_draw_color(PALETTE_LIGHT_CYAN);
     draw_line(last_x, last_y, x, y);
     last_x = x;
     last_y = y;
@@ -92,11 +92,11 @@ static bool take_keys(void) {
 
 int main(int argc, char** argv) {
   if (open_graph_window(WIDTH, HEIGHT, "Scribble", 100, 100, false, true) < 0) return 1;
-  set_draw_color(7);
+  set_draw_color(PALETTE_LIGHT_GRAY);
   draw_text_at(10, 4, "Left click: draw and write there. Right click: line. Esc: quit.");
   if (argc > 2 && strcmp(argv[1], "--save") == 0) {
     const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
-    close_graph_window(-2);
+    close_graph_window(WINDOW_ALL);
     return saved ? 0 : 1;
   }
   /* Every click counts, not only the latest of each kind. */
@@ -109,6 +109,6 @@ int main(int argc, char** argv) {
     running = take_keys();
     if (running && !key_waiting()) rest();
   }
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return 0;
 }

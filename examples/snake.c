@@ -99,7 +99,7 @@ static void step(void) {
 }
 
 static void fill_cell(Cell c, Color colour) {
-  select_fill(1, colour);
+  select_fill(FILL_SOLID, colour);
   fill_bar(c.x * CELL + 1, TOP + c.y * CELL + 1, c.x * CELL + CELL - 2,
            TOP + c.y * CELL + CELL - 2);
 }
@@ -111,17 +111,18 @@ static void draw_frame(void) {
   char line[96];
   snprintf(line, sizeof line, "Eaten: %d   Arrows steer (hold two to go diagonally), Esc quits.",
            eaten);
-  set_draw_color(15);
+  set_draw_color(PALETTE_WHITE);
   draw_text_at(4, 2, line);
-  set_draw_color(8);
+  set_draw_color(PALETTE_DARK_GRAY);
   draw_rectangle(0, TOP - 1, COLUMNS * CELL - 1, TOP + ROWS * CELL);
-  fill_cell(food, 12);
-  for (int i = length - 1; i >= 0; --i) fill_cell(body[i], i == 0 ? 14 : 10);
+  fill_cell(food, PALETTE_LIGHT_RED);
+  for (int i = length - 1; i >= 0; --i)
+    fill_cell(body[i], i == 0 ? PALETTE_YELLOW : PALETTE_LIGHT_GREEN);
   if (over) {
-    set_draw_color(15);
-    set_text_align(1, 2);
+    set_draw_color(PALETTE_WHITE);
+    set_text_align(ALIGN_CENTER, ALIGN_TOP);
     draw_text_at(COLUMNS * CELL / 2, TOP + ROWS * CELL / 2, "Game over: Space plays again.");
-    set_text_align(0, 2);
+    set_text_align(ALIGN_LEFT, ALIGN_TOP);
   }
   set_shown_page(hidden);
 }
@@ -156,6 +157,6 @@ int main(int argc, char** argv) {
    * saved picture is always the same. */
   const bool saved =
       !save || save_image(argv[2], 0, 0, COLUMNS * CELL - 1, TOP + ROWS * CELL, false, NULL);
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return saved ? 0 : 1;
 }

@@ -14,8 +14,8 @@
  *     behind the characters, and nothing is drawn outside it.
  *   - Nothing is drawn outside the window or the viewport when it clips; any int is accepted.
  *
- * Colours: 0 to 15 pick an entry of the 16-colour palette; any other value is 0x00BBGGRR (see
- * Color and COLOR_RGB below).
+ * Colours: 0 to 15 (PALETTE_BLACK to PALETTE_WHITE) pick an entry of the 16-colour palette; any
+ * other value is 0x00BBGGRR (see Color and COLOR_RGB below).
  *
  * Threads: every call may be made from any thread at any time, click handlers included; calls
  * on one window from several threads are done one after the other, whole. Each thread has its
@@ -68,12 +68,30 @@ extern "C" {
 /* "major.minor.patch" of the library in use, e.g. "2.0.0". Needs no window. */
 VESK_API const char* get_library_version(void);
 
-/* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (0 black,
- * 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 olive, 7 light grey, 8 dark grey, 9 light blue,
- * 10 light green, 11 light cyan, 12 light red, 13 light magenta, 14 yellow, 15 white). Any other
- * value, negative ones included, is an RGB value laid out as 0x00BBGGRR: red in bits 0 to 7,
- * green in bits 8 to 15, blue in bits 16 to 23; bits 24 to 31 are ignored. */
+/* A colour: 0 to 15 pick an entry of the 16-colour palette shared by all windows (named below).
+ * Any other value, negative ones included, is an RGB value laid out as 0x00BBGGRR: red in bits 0
+ * to 7, green in bits 8 to 15, blue in bits 16 to 23; bits 24 to 31 are ignored. */
 typedef int32_t Color;
+/* The palette's entries, with the RGB value each stands for (red, green, blue). Named PALETTE_,
+ * not COLOR_: curses gives COLOR_BLACK and the rest other numbers. */
+enum {
+  PALETTE_BLACK = 0,          /* 0, 0, 0 */
+  PALETTE_BLUE = 1,           /* 0, 0, 128 */
+  PALETTE_GREEN = 2,          /* 0, 128, 0 */
+  PALETTE_CYAN = 3,           /* 0, 128, 128 */
+  PALETTE_RED = 4,            /* 128, 0, 0 */
+  PALETTE_MAGENTA = 5,        /* 128, 0, 128 */
+  PALETTE_OLIVE = 6,          /* 128, 128, 0: a dark yellow */
+  PALETTE_LIGHT_GRAY = 7,     /* 192, 192, 192 */
+  PALETTE_DARK_GRAY = 8,      /* 128, 128, 128 */
+  PALETTE_LIGHT_BLUE = 9,     /* 128, 128, 255 */
+  PALETTE_LIGHT_GREEN = 10,   /* 128, 255, 128 */
+  PALETTE_LIGHT_CYAN = 11,    /* 128, 255, 255 */
+  PALETTE_LIGHT_RED = 12,     /* 255, 128, 128 */
+  PALETTE_LIGHT_MAGENTA = 13, /* 255, 128, 255 */
+  PALETTE_YELLOW = 14,        /* 255, 255, 0 */
+  PALETTE_WHITE = 15          /* 255, 255, 255 */
+};
 /* The RGB Color of red, green and blue, each 0 to 255 (higher bits are dropped); a constant
  * expression when its arguments are, so it serves in initializers and case labels. It is the
  * value get_pixel returns for such a pixel. The reds COLOR_RGB(1, 0, 0) to COLOR_RGB(15, 0, 0)
@@ -101,7 +119,7 @@ typedef struct VeskWindow* WindowHandle;
  * ignored). Returns the window id (0, 1, 2 ... in opening order), or -1 (get_error_text says
  * why; the last error is ERROR_BAD_ARGUMENT for a side below 1, ERROR_FAILED for anything else).
  * The new window is the current window (the calling thread's and the process's), cleared
- * to black, with drawing colour 15 and a solid fill in colour 15.
+ * to black, with drawing colour PALETTE_WHITE and a FILL_SOLID fill in PALETTE_WHITE.
  * Sizes: width and height from 1 to 32767 pixels, and the window's five bitmaps (four pages and
  * the screen, 4 bytes a pixel: 20 bytes a pixel in all) within 4 GiB and within half of the
  * machine's memory. A side out of range is refused at once: -1, get_error_text says which limit
@@ -118,10 +136,14 @@ typedef struct VeskWindow* WindowHandle;
  * button and a right click on the caption do). */
 VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
                                bool back_buffered, bool close_exits);
-/* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all
- * windows. Returns once the window is gone; closing the current window leaves no current window
- * (other open windows stay open; select_window picks one), for every thread whose it was.
- * Unknown or already closed ids are ignored without a message; ids are never reused. */
+/* Window ids that stand for no single window: close_graph_window takes WINDOW_CURRENT and
+ * WINDOW_ALL, get_current_window returns WINDOW_NONE. Opened windows have ids 0 and up. */
+enum { WINDOW_CURRENT = -1, WINDOW_ALL = -2, WINDOW_NONE = -3 };
+/* Closes a window by id (the one open_graph_window returned): WINDOW_CURRENT (-1) the current
+ * window, WINDOW_ALL (-2) all windows. Returns once the window is gone; closing the current window
+ * leaves no current window (other open windows stay open; select_window picks one), for every
+ * thread whose it was. Unknown or already closed ids are ignored without a message; ids are never
+ * reused. */
 VESK_API void close_graph_window(int id);
 
 /* ---- Drawing state ---------------------------------------------------------------------------
@@ -129,12 +151,12 @@ VESK_API void close_graph_window(int id);
  * fill brush only to the drawing page. None of these calls changes a pixel already drawn. */
 
 /* Puts the current window back into the state a new window starts in: the palette, background
- * colour 0 (black), drawing colour 15 (white), solid fill in colour 15, solid one-pixel lines,
- * text at left, top, the viewport the whole window without clipping, the current position
- * (0, 0), last error 0, the drawing page 0 (1 when opened back_buffered) and shown page 0. The
- * pages' pixels stay as they are. */
+ * colour PALETTE_BLACK, drawing colour PALETTE_WHITE, FILL_SOLID in PALETTE_WHITE, LINE_SOLID
+ * one pixel wide, text at ALIGN_LEFT, ALIGN_TOP, the viewport the whole window without clipping,
+ * the current position (0, 0), last error 0, the drawing page 0 (1 when opened back_buffered) and
+ * shown page 0. The pages' pixels stay as they are. */
 VESK_API void reset_drawing_state(void);
-/* The background colour: what fill style 0 paints, the spaces of hatched and pattern fills and
+/* The background colour: what FILL_BACKGROUND paints, the spaces of hatched and pattern fills and
  * the box behind text. Takes effect for later drawing only. */
 VESK_API void set_back_color(Color color);
 /* Viewport in window coordinates: (left, top) becomes the logical origin of every later call,
@@ -146,13 +168,27 @@ VESK_API void set_view_area(int left, int top, int right, int bottom, int clip);
 
 /* The colour of lines, outlines and text from now on. */
 VESK_API void set_draw_color(Color color);
-/* The brush of fill_bar and of the shapes' insides: pattern 0 solid in the background colour (as
- * it is at this call), 1 solid in color, 2 horizontal lines, 3 thin lines rising to the right,
- * 4 thick rising lines, 5 thick falling lines, 6 thin falling lines, 7 a grid, 8 a diagonal grid,
- * 9 interleaved pairs of pixels, 10 sparse dots, 11 close dots; the lines and dots in color, the
- * spaces in the background colour. 12 changes nothing (keeps the brush set_fill_pattern made).
- * Any other number, negative ones included, is refused: nothing changes and the window's last
- * error becomes ERROR_BAD_ARGUMENT, -11 (see get_last_error). */
+/* The fill patterns of select_fill: the lines and dots in the fill colour, the spaces in the
+ * background colour. */
+enum {
+  FILL_BACKGROUND = 0,    /* solid in the background colour (as it is when selected) */
+  FILL_SOLID = 1,         /* solid in the fill colour */
+  FILL_HORIZONTAL = 2,    /* horizontal lines */
+  FILL_THIN_RISING = 3,   /* thin lines rising to the right */
+  FILL_THICK_RISING = 4,  /* thick lines rising to the right */
+  FILL_THICK_FALLING = 5, /* thick lines falling to the right */
+  FILL_THIN_FALLING = 6,  /* thin lines falling to the right */
+  FILL_GRID = 7,          /* horizontal and vertical lines */
+  FILL_DIAGONAL_GRID = 8, /* lines rising and falling */
+  FILL_INTERLEAVED = 9,   /* interleaved pairs of pixels */
+  FILL_SPARSE_DOTS = 10,
+  FILL_CLOSE_DOTS = 11,
+  FILL_CUSTOM = 12 /* the pattern set_fill_pattern made: selecting it changes nothing */
+};
+/* The brush of fill_bar and of the shapes' insides: pattern FILL_BACKGROUND to FILL_CLOSE_DOTS
+ * (0 to 11) in color (FILL_BACKGROUND ignores it). FILL_CUSTOM (12) changes nothing (keeps the
+ * brush set_fill_pattern made). Any other number, negative ones included, is refused: nothing
+ * changes and the window's last error becomes ERROR_BAD_ARGUMENT, -11 (see get_last_error). */
 VESK_API void select_fill(int pattern, Color color);
 /* Fills with the drawing page's brush the rectangle with corner pixels (left, top) and (right,
  * bottom), both included, in logical coordinates; with right < left or bottom < top nothing is
@@ -190,7 +226,7 @@ VESK_API void draw_text_at(int x, int y, const char* text);
  * simply not drawn. None of these calls reads or moves the current position, except where one says
  * so. */
 
-/* The id of the calling thread's current window, or -3 when there is none. */
+/* The id of the calling thread's current window, or WINDOW_NONE (-3) when there is none. */
 VESK_API int get_current_window(void);
 /* Makes an open window the calling thread's current window and the process's; false (nothing
  * changed) for an unknown or closed id. */
@@ -217,13 +253,26 @@ VESK_API void clear_view_area(void);
 
 /* ---- Pens and text -------------------------------------------------------------------------- */
 
-/* Line style for lines, rectangles and polygon outlines: 0 solid, 1 dotted, 2 dash-dot,
- * 3 dashed, 4 the 16-bit pattern in bits (bit 0 first, a set bit is a drawn pixel); width in
+/* The line styles; the pixels drawn and left free along a line one pixel wide, repeating. */
+enum {
+  LINE_SOLID = 0,    /* every pixel */
+  LINE_DOTTED = 1,   /* 4 drawn, 3 free */
+  LINE_DASH_DOT = 2, /* 4 drawn, 3 free, 8 drawn, 3 free */
+  LINE_DASHED = 3,   /* 8 drawn, 3 free */
+  LINE_CUSTOM = 4    /* the 16-bit pattern given as bits */
+};
+/* Line style for lines, rectangles and polygon outlines: LINE_SOLID to LINE_DASHED (0 to 3), or
+ * LINE_CUSTOM (4), the 16-bit pattern in bits (bit 0 first, a set bit is a drawn pixel); width in
  * pixels, at least 1. Takes effect at once on all four pages in the drawing colour. Ellipse and
  * arc outlines stay solid and one pixel wide. */
 VESK_API void set_line_style(int style, int bits, int width);
-/* Where draw_text_at puts the text against its point: horizontal 0 left, 1 centre, 2 right;
- * vertical 0 bottom, 1 baseline, 2 top (the default is left, top). */
+/* Text alignments: the text's point is its box's left edge, centre or right edge across, and its
+ * bottom edge, baseline or top edge down. */
+enum { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
+enum { ALIGN_BOTTOM = 0, ALIGN_BASELINE = 1, ALIGN_TOP = 2 };
+/* Where draw_text_at puts the text against its point: horizontal ALIGN_LEFT, ALIGN_CENTER or
+ * ALIGN_RIGHT (0 to 2); vertical ALIGN_BOTTOM, ALIGN_BASELINE or ALIGN_TOP (0 to 2). The default
+ * is ALIGN_LEFT, ALIGN_TOP. */
 VESK_API void set_text_align(int horizontal, int vertical);
 /* The width and height of the box draw_text_at fills for the text in the current font and text
  * encoding (0 for an empty text); a null text is refused and measures 0. The height is the
@@ -319,8 +368,8 @@ VESK_API void fill_polygon(int count, const int* points);
  * only up, down, left and right: a border closed by pixels touching at corners holds. */
 VESK_API void flood_fill(int x, int y, Color border);
 /* A fill pattern of eight rows, top to bottom, most significant bit leftmost: a set bit is
- * painted in color, a clear bit in the background colour. It becomes fill style 12 of the
- * drawing page and repeats on the window's 8-pixel grid. */
+ * painted in color, a clear bit in the background colour. It becomes fill style FILL_CUSTOM of
+ * the drawing page and repeats on the window's 8-pixel grid. */
 VESK_API void set_fill_pattern(const unsigned char rows[8], Color color);
 
 /* ---- Blocks of pixels ------------------------------------------------------------------------

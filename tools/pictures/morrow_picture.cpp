@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
   if (open_graph_window(640, 480, "Morrow", 0, 0, false, true) < 0) return 1;
   draw_morrow_plot();
   const bool saved = save_image(argv[2], 0, 0, 639, 479, false, nullptr);
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return saved ? 0 : 1;
 }

@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   std::string ignored;
   while (std::getline(std::cin, ignored)) {
   }
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return 0;
 }

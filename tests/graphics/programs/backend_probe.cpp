@@ -20,6 +20,6 @@ int main() {
   std::printf("window %d\n", id);
   std::printf("error %s\n", get_error_text());
   std::printf("same %d\n", is_headless() == headless ? 1 : 0);
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   return 0;
 }

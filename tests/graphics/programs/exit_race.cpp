@@ -18,7 +18,7 @@
 namespace {
 
 void close_all_at_exit() {
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
 }
 
 void draw_a_while(int rounds) {

@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   draw_circle(40, 40, 30);
-  flood_fill(40, 40, 15);
+  flood_fill(40, 40, PALETTE_WHITE);
   draw_rectangle(80, 10, 150, 60);
   fill_pie_slice(115, 90, 30, 300, 25);
   draw_text_at(8, 90, "Own");
   const bool saved = save_image(argv[1], 0, 0, 159, 119, false, NULL);
   if (!saved) fprintf(stderr, "not saved: %s\n", get_error_text());
-  close_graph_window(-2);
+  close_graph_window(WINDOW_ALL);
   printf("own calls %d\n", own_calls);
   return saved ? 0 : 1;
 }
