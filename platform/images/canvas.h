@@ -5,7 +5,6 @@
 // picture.
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/images/image_file.h"
 
@@ -13,8 +12,10 @@ namespace vesk::images {
 
 class Canvas {
  public:
-  // Every kept pixel starts transparent (0, 0, 0, 0). Throws std::bad_alloc.
-  Canvas(ImageSize size, PixelBox part);
+  // Every kept pixel starts transparent, unless `every_pixel_put` promises that the decoder
+  // puts each one (then the block layout skips that first pass over the memory). Throws
+  // std::bad_alloc.
+  Canvas(ImageSize size, PixelBox part, KeptLayout layout = {}, bool every_pixel_put = false);
 
   bool keeps_row(int y) const { return y >= part_.top && y < part_.bottom; }
   const PixelBox& part() const { return part_; }
@@ -26,12 +27,18 @@ class Canvas {
   // The kept pixels of row y, from column part().left; null for a row not kept.
   std::uint8_t* kept_row(int y);
 
-  std::vector<std::uint8_t> take() { return std::move(pixels_); }
+  // The memory: `reserve` bytes, then the kept pixels.
+  PixelBytes take() { return std::move(bytes_); }
 
  private:
+  // Stores `count` RGBA pixels as the layout wants them.
+  void store(std::uint8_t* to, const std::uint8_t* rgba, std::size_t count) const;
+
   ImageSize size_;
   PixelBox part_;
-  std::vector<std::uint8_t> pixels_;
+  KeptLayout layout_;
+  PixelBytes bytes_;
+  std::uint8_t* pixels_ = nullptr;
 };
 
 }  // namespace vesk::images
