@@ -29,13 +29,15 @@ struct CheckedPart {
   raster::Rect64 part;  // half-open, in the block's pixels
 };
 
+// `operation` as the caller gave it, `kind` the operation it names (without SMOOTH_SCALE).
 bool check_part(WindowRecord& record, const char* call, const void* block, int part_left,
-                int part_top, int part_right, int part_bottom, int operation, CheckedPart& out) {
+                int part_top, int part_right, int part_bottom, int operation, int kind,
+                CheckedPart& out) {
   if (block == nullptr) {
     refuse(record, "%s: block is null", call);
     return false;
   }
-  if (operation < COPY_PUT || operation > BLEND_PUT) {
+  if (kind < COPY_PUT || kind > BLEND_PUT) {
     refuse(record, "%s: operation %d is not 0 to 5", call, operation);
     return false;
   }
@@ -100,7 +102,7 @@ extern "C" bool put_image_part(int left, int top, const void* block, int part_le
   WindowRecord* record = lookup_window(nullptr);
   CheckedPart checked;
   if (!check_part(*record, "put_image_part", block, part_left, part_top, part_right, part_bottom,
-                  operation, checked))
+                  operation, operation, checked))
     return false;
   const raster::Rect64& part = checked.part;
   PageLock lock(*record);
@@ -119,7 +121,7 @@ extern "C" bool put_image_scaled(int left, int top, int right, int bottom, const
   const bool smooth = (operation & kSmooth) != 0;
   CheckedPart checked;
   if (!check_part(*record, "put_image_scaled", block, part_left, part_top, part_right, part_bottom,
-                  operation & ~kSmooth, checked))
+                  operation, operation & ~kSmooth, checked))
     return false;
   if (left > right || top > bottom) {
     refuse(*record, "put_image_scaled: area (%d, %d)-(%d, %d) has reversed corners", left, top,

@@ -337,7 +337,16 @@ VESK_API void set_fill_pattern(const unsigned char rows[8], Color color);
 /* ---- Blocks of pixels ------------------------------------------------------------------------
  * An image is two 32-bit ints, width and height, then width x height 32-bit colours 0x00BBGGRR,
  * rows top to bottom. Corners are included and must be given left <= right, top <= bottom. */
-enum { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
+enum {
+  COPY_PUT = 0,
+  XOR_PUT = 1,
+  OR_PUT = 2,
+  AND_PUT = 3,
+  NOT_PUT = 4,
+  /* For the blocks of pictures kept in memory (below): BLEND_PUT and SMOOTH_SCALE. */
+  BLEND_PUT = 5,
+  SMOOTH_SCALE = 0x100
+};
 /* Bytes get_image needs for the area; 0 (refused) for reversed corners or more than an unsigned
  * holds. */
 VESK_API unsigned image_size(int left, int top, int right, int bottom);
@@ -424,13 +433,11 @@ VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
  * or scaled, without reading the file again. In a block each pixel's bits 24 to 31 hold its
  * transparency: 0 opaque (every pixel get_image gives is), 255 invisible. put_image and the
  * operations COPY_PUT to NOT_PUT ignore it; BLEND_PUT reads it. */
-/* Lays each pixel over the page by its transparency t: each channel becomes
+/* BLEND_PUT lays each pixel over the page by its transparency t: each channel becomes
  * (picture * (255 - t) + page * t) / 255, rounded, as load_image blends a picture's alpha. Taken
- * by put_image_part and put_image_scaled (put_image refuses it). */
-enum { BLEND_PUT = 5 };
-/* ORed into the operation of put_image_scaled: each pixel mixes the four nearest pixels of the
- * part, weighted by distance (bilinear), instead of taking the one under its centre. */
-enum { SMOOTH_SCALE = 0x100 };
+ * by put_image_part and put_image_scaled (put_image refuses it). SMOOTH_SCALE, ORed into the
+ * operation of put_image_scaled: each pixel mixes the four nearest pixels of the part, weighted
+ * by distance (bilinear), instead of taking the one under its centre. */
 /* Reads the picture in the file (BMP, PNG, JPEG, the first frame of a GIF, as load_image reads
  * them and with the same refusals) into a new block: the 8-byte header, then width x height
  * pixels (4 bytes each), which *width and *height receive. A pixel's transparency is
