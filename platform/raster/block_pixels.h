@@ -61,11 +61,35 @@ inline Pixel combine_pixel(std::uint32_t v, Pixel d) {
   }
 }
 
-// `count` block pixels from `src` combined into `dst`.
+// `count` block pixels from `src` combined into `dst`. Four at a time in a vector of the
+// compiler's (the plain loop is not vectorised at -O2: its count is not a multiple of four),
+// except for blend, whose pixels mostly take one of its two quick ways.
 template <BlockOp kOp>
 inline void combine_row(Pixel* dst, const unsigned char* src, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
-    dst[i] = combine_pixel<kOp>(load_block_pixel(src + i * 4), dst[i]);
+  std::size_t i = 0;
+  if constexpr (kOp != BlockOp::blend) {
+    typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+    for (; i + 4 <= count; i += 4) {
+      Pixels4 v, d;
+      std::memcpy(&v, src + i * 4, 16);
+      std::memcpy(&d, dst + i, 16);
+      const Pixels4 s = (v & 0xFFu) << 16 | (v & 0xFF00u) | (v >> 16 & 0xFFu);
+      Pixels4 out;
+      if constexpr (kOp == BlockOp::copy) {
+        out = s;
+      } else if constexpr (kOp == BlockOp::exclusive_or) {
+        out = (d ^ s) & 0xFFFFFFu;
+      } else if constexpr (kOp == BlockOp::inclusive_or) {
+        out = (d | s) & 0xFFFFFFu;
+      } else if constexpr (kOp == BlockOp::intersect) {
+        out = d & s & 0xFFFFFFu;
+      } else {
+        out = ~s & 0xFFFFFFu;
+      }
+      std::memcpy(dst + i, &out, 16);
+    }
+  }
+  for (; i < count; ++i) dst[i] = combine_pixel<kOp>(load_block_pixel(src + i * 4), dst[i]);
 }
 
 // Calls f with the operation as a compile-time constant: f(std::integral_constant<BlockOp, op>).
