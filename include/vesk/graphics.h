@@ -90,7 +90,8 @@ typedef struct VeskWindow* WindowHandle;
  * Every call of this header acts on the current window and needs one, except get_library_version,
  * open_graph_window, close_graph_window, get_current_window, select_window, set_text_encoding,
  * get_ticks_ms, delay_ms, wait_frame, get_last_error, get_error_text,
- * is_headless, image_file_size, load_image_block and free_image_block, and save_image and print_picture when given a window handle.
+ * is_headless, image_file_size, load_image_block and free_image_block, and save_image and
+ * print_picture when given a window handle.
  * Without one (none was opened, or the current window was closed) the call shows "Drawing
  * operation was attempted when there was no current window." (an error box when a display is open,
  * and stderr) and ends the process with a non-zero status: it never returns. */
