@@ -1,7 +1,8 @@
 // Picture files of any content drawn into a headless window: the size checks, the cut to the
 // window and viewport, and the blending over the page. Four bytes choose the viewport, where the
 // picture lands and the page's colour; the rest is the file. A file that fails must leave the
-// page as it was, and one that draws must have a size image_file_size can read.
+// page as it was, and one that draws must have a size image_file_size can read; the file loaded
+// into a block must load exactly when load_image draws it, and draw the same pixels.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,12 +61,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int top = data[2] % 128 - 32;
 
   const std::vector<std::uint8_t> before = whole_page();
-  if (load_image(path.c_str(), left, top)) {
+  const bool loaded = load_image(path.c_str(), left, top);
+  const std::vector<std::uint8_t> after = whole_page();
+  if (loaded) {
     int width = 0, height = 0;
     if (!image_file_size(path.c_str(), &width, &height) || width < 1 || height < 1) std::abort();
-  } else if (whole_page() != before) {
+  } else if (after != before) {
     std::fputs("a picture that failed changed the page\n", stderr);
     std::abort();
   }
+  // The same file kept in memory: read exactly when load_image reads it, and laid over the
+  // same page it draws the same pixels.
+  int width = 0, height = 0;
+  void* block = load_image_block(path.c_str(), &width, &height);
+  if ((block != nullptr) != loaded) {
+    std::fputs("load_image_block and load_image disagree on the file\n", stderr);
+    std::abort();
+  }
+  if (block != nullptr) {
+    // The page as it was: read and put back through the same viewport.
+    put_image_checked(0, 0, before.data(), before.size(), COPY_PUT);
+    if (!put_image_part(left, top, block, 0, 0, width - 1, height - 1, BLEND_PUT)) std::abort();
+    if (whole_page() != after) {
+      std::fputs("a block drew other pixels than load_image\n", stderr);
+      std::abort();
+    }
+  }
+  free_image_block(block);
   return 0;
 }

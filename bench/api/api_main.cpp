@@ -27,6 +27,7 @@ const Ratio kRatios[] = {
     {"640-px line vs SDL2", "line_640px/vesk", "line_640px/sdl2", 0},
     {"10x10 bar vs SDL2", "bar_10x10/vesk", "bar_10x10/sdl2", 2.5},
     {"10x10 bar vs cairo", "bar_10x10/vesk", "bar_10x10/cairo", 0},
+    {"64x64 block vs SDL_BlitSurface", "block_64x64/vesk", "block_64x64/sdl2_blit", 1},
     {"6-char text vs cairo", "text_6_chars/vesk", "text_6_chars/cairo", 3},
     // DejaVu Sans, 16-pixel line, the same em size on every side.
     {"6-char text in DejaVu Sans vs cairo_show_text", "text_font_6_chars/vesk",

@@ -15,8 +15,10 @@
 namespace vesk::bench::api {
 
 // Calls per timed iteration; the last call's drawing is visible when the iteration ends.
-constexpr int kRun = 100000;  // lines, bars, text
-constexpr int kBatch = 1000;  // a frame of lines; full-window bars, each made visible
+constexpr int kRun = 100000;      // lines, bars, text
+constexpr int kBatch = 1000;      // a frame of lines; full-window bars, each made visible
+constexpr int kBlockRun = 10000;  // 64 x 64 blocks of pixels
+constexpr int kBlockSide = 64;
 constexpr const char* kText = "cosine";
 // A pause longer than a window's frame (16 ms), as a program that draws now and then makes; the
 // paced benchmarks make one call after each, untimed.
@@ -60,7 +62,13 @@ struct Workload {
   std::vector<Segment> frame_1080 = random_lines(1920, 1080);
   std::vector<Box> bars = random_boxes(10, kRun);
   std::vector<Box> texts = random_boxes(60, kRun);  // room for six characters
+  std::vector<Box> blocks = random_boxes(kBlockSide, kBlockRun);
 };
+
+// The pixel of a block at (x, y): a picture, not one colour, as a sprite's would be.
+inline std::uint32_t block_color(int x, int y) {
+  return static_cast<std::uint32_t>((x * 4) << 16 | (y * 4) << 8 | ((x ^ y) * 4));
+}
 
 inline const Workload& workload() {
   static const Workload w;

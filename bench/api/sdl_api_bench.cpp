@@ -96,7 +96,39 @@ void BM_bar_10(benchmark::State& state) {
   }
 }
 
+// The same 64 x 64 blocks blitted with SDL_BlitSurface onto the window's own surface (its
+// software path, in the window's pixel format, as SDL_ConvertSurface would make a loaded
+// picture), then the window updated.
+void BM_block_64(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
+  SDL_Window* window = SDL_CreateWindow("SDL blit bench", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
+  if (window == nullptr) std::abort();
+  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  if (screen == nullptr) std::abort();
+  SDL_Surface* block =
+      SDL_CreateRGBSurfaceWithFormat(0, kBlockSide, kBlockSide, 32, screen->format->format);
+  if (block == nullptr) std::abort();
+  for (int y = 0; y < kBlockSide; ++y)
+    for (int x = 0; x < kBlockSide; ++x) {
+      const std::uint32_t c = block_color(x, y);
+      static_cast<std::uint32_t*>(block->pixels)[y * block->pitch / 4 + x] =
+          SDL_MapRGB(block->format, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                     static_cast<Uint8>(c));
+    }
+  for (auto _ : state) {
+    for (const Box& b : workload().blocks) {
+      SDL_Rect to{b.left, b.top, kBlockSide, kBlockSide};
+      SDL_BlitSurface(block, nullptr, screen, &to);
+    }
+    SDL_UpdateWindowSurface(window);
+  }
+  SDL_FreeSurface(block);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 BENCHMARK(BM_line_10px)->Name("line_10px/sdl2")->UseRealTime();
+BENCHMARK(BM_block_64)->Name("block_64x64/sdl2_blit")->UseRealTime();
 BENCHMARK(BM_line_640px)->Name("line_640px/sdl2")->UseRealTime();
 BENCHMARK(BM_bar_10)->Name("bar_10x10/sdl2")->UseRealTime();
 BENCHMARK(BM_frame)->Name("frame_1000_lines/sdl2")->UseRealTime();

@@ -104,6 +104,26 @@ void BM_bar_10(benchmark::State& state) {
   }
 }
 
+// A 64 x 64 block of pixels, as load_image_block gives a picture, drawn whole with
+// put_image_part at each place.
+void BM_block_64(benchmark::State& state) {
+  main_window();
+  std::vector<std::uint32_t> block(2 + kBlockSide * kBlockSide);
+  block[0] = block[1] = kBlockSide;
+  for (int y = 0; y < kBlockSide; ++y)
+    for (int x = 0; x < kBlockSide; ++x) {
+      const std::uint32_t c = block_color(x, y);  // 0x00RRGGBB to 0x00BBGGRR
+      block[2 + static_cast<std::size_t>(y * kBlockSide + x)] =
+          (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+  make_visible();
+  for (auto _ : state) {
+    for (const Box& b : workload().blocks)
+      put_image_part(b.left, b.top, block.data(), 0, 0, kBlockSide - 1, kBlockSide - 1, COPY_PUT);
+    make_visible();
+  }
+}
+
 void BM_text_6(benchmark::State& state) {
   main_window();
   make_visible();
@@ -264,6 +284,7 @@ BENCHMARK(BM_line_10px)->Name("line_10px/vesk")->UseRealTime();
 BENCHMARK(BM_line_10px_8_windows)->Name("line_10px/vesk_8_windows")->UseRealTime();
 BENCHMARK(BM_line_640px)->Name("line_640px/vesk")->UseRealTime();
 BENCHMARK(BM_bar_10)->Name("bar_10x10/vesk")->UseRealTime();
+BENCHMARK(BM_block_64)->Name("block_64x64/vesk")->UseRealTime();
 BENCHMARK(BM_text_6)->Name("text_6_chars/vesk")->UseRealTime();
 BENCHMARK(BM_text_font_6)->Name("text_font_6_chars/vesk")->UseRealTime();
 BENCHMARK(BM_text_font_switch)->Name("text_font_switch_6_chars/vesk")->UseRealTime();

@@ -1,6 +1,7 @@
-// load_image of a 4000 x 3000 JPEG and PNG into a 640 x 480 window, beside decoding the whole
-// file with libjpeg-turbo or libpng directly, as a program that loads pictures itself would.
-// Headless: the window lives in memory.
+// load_image of a 4000 x 3000 JPEG and PNG into a 640 x 480 window, and load_image_block of the
+// same files, beside SDL_image's IMG_Load (when it is installed) and decoding the whole file with
+// libjpeg-turbo or libpng directly, as a program that loads pictures itself would. Headless: the
+// window lives in memory.
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -16,6 +17,10 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#ifdef VESK_BENCH_SDL_IMAGE
+#include <SDL_image.h>
+#endif
 
 #include "ratio_reporter.h"
 #include "support/pictures/encoded_pictures.h"
@@ -75,6 +80,37 @@ void BM_load_image(benchmark::State& state, bool jpeg) {
     if (!load_image(path.c_str(), 0, 0)) state.SkipWithError(get_error_text());
 }
 
+void BM_load_image_block(benchmark::State& state, bool jpeg) {
+  const std::string& path = jpeg ? files().jpeg : files().png;
+  for (auto _ : state) {
+    void* block = load_image_block(path.c_str(), nullptr, nullptr);
+    if (block == nullptr) state.SkipWithError(get_error_text());
+    benchmark::DoNotOptimize(block);
+    free_image_block(block);
+  }
+}
+
+#ifdef VESK_BENCH_SDL_IMAGE
+void BM_img_load(benchmark::State& state, bool jpeg) {
+  const std::string& path = jpeg ? files().jpeg : files().png;
+  IMG_Init(jpeg ? IMG_INIT_JPG : IMG_INIT_PNG);
+  for (auto _ : state) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr) state.SkipWithError(IMG_GetError());
+    benchmark::DoNotOptimize(surface);
+    SDL_FreeSurface(surface);
+  }
+}
+BENCHMARK_CAPTURE(BM_img_load, jpeg, true)
+    ->Name("jpeg_4000x3000/sdl_image")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_img_load, png, false)
+    ->Name("png_4000x3000/sdl_image")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+#endif
+
 void BM_libjpeg_whole(benchmark::State& state) {
   const std::string& path = files().jpeg;
   for (auto _ : state) {
@@ -117,6 +153,14 @@ BENCHMARK_CAPTURE(BM_load_image, jpeg, true)
     ->Name("jpeg_4000x3000/vesk")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_load_image_block, jpeg, true)
+    ->Name("jpeg_4000x3000/vesk_block")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_load_image_block, png, false)
+    ->Name("png_4000x3000/vesk_block")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_libjpeg_whole)
     ->Name("jpeg_4000x3000/libjpeg_turbo")
     ->UseRealTime()
@@ -131,6 +175,17 @@ BENCHMARK(BM_libpng_whole)
     ->Unit(benchmark::kMillisecond);
 
 const vesk::bench::Ratio kRatios[] = {
+    {"4000x3000 JPEG: load_image vs IMG_Load", "jpeg_4000x3000/vesk", "jpeg_4000x3000/sdl_image",
+     0.8},
+    {"4000x3000 JPEG: load_image_block vs IMG_Load", "jpeg_4000x3000/vesk_block",
+     "jpeg_4000x3000/sdl_image", 0.8},
+    {"4000x3000 PNG: load_image vs IMG_Load", "png_4000x3000/vesk", "png_4000x3000/sdl_image", 0.8},
+    {"4000x3000 PNG: load_image_block vs IMG_Load", "png_4000x3000/vesk_block",
+     "png_4000x3000/sdl_image", 0.8},
+    {"4000x3000 JPEG block vs libjpeg-turbo decoding it whole", "jpeg_4000x3000/vesk_block",
+     "jpeg_4000x3000/libjpeg_turbo", 0},
+    {"4000x3000 PNG block vs libpng decoding it whole", "png_4000x3000/vesk_block",
+     "png_4000x3000/libpng", 0},
     {"4000x3000 JPEG vs libjpeg-turbo decoding it whole", "jpeg_4000x3000/vesk",
      "jpeg_4000x3000/libjpeg_turbo", 1},
     {"4000x3000 PNG vs libpng decoding it whole", "png_4000x3000/vesk", "png_4000x3000/libpng", 0},

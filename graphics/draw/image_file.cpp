@@ -44,7 +44,7 @@ extern "C" bool load_image(const char* file_name, int left, int top) {
     if (!image.part.contains(landing(page, image.size))) continue;
     const images::PixelBox& part = image.part;
     raster::blend_part(page, {left, top}, {part.left, part.top, part.right, part.bottom},
-                       image.pixels.data());
+                       image.pixels());
     raster::Rect area{left, top, raster::saturate(std::int64_t{left} + image.size.width),
                       raster::saturate(std::int64_t{top} + image.size.height)};
     refresh_area(lock, RepaintArea::of_logical(area));

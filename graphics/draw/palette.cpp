@@ -83,6 +83,7 @@ extern "C" void reset_drawing_state(void) {
     page.select_pen(raster::white_pen());
     page.select_brush(raster::white_brush());
     page.set_text_color(page_color(15));
+    page.set_text_boxed(true);
     page.select_font(raster::Font::system());
   });
 

@@ -53,6 +53,13 @@ extern "C" void set_text_align(int horizontal, int vertical) {
   if (lock.has_pages()) apply_text_align(*record);
 }
 
+extern "C" void set_text_mode(int mode) {
+  WindowRecord* record = lookup_window(nullptr);
+  if (mode != TEXT_ON_BOX && mode != TEXT_LETTERS_ONLY)
+    return refuse(*record, "set_text_mode: mode %d is not TEXT_ON_BOX or TEXT_LETTERS_ONLY", mode);
+  change_all_pages(*record, [&](raster::Page& page) { page.set_text_boxed(mode == TEXT_ON_BOX); });
+}
+
 extern "C" int text_width(const char* text) {
   WindowRecord* record = lookup_window(nullptr);
   if (text == nullptr) {

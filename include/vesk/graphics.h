@@ -11,7 +11,8 @@
  *   - fill_bar(l, t, r, b) paints l <= x <= r and t <= y <= b, both corners included.
  *   - draw_text_at puts the top-left corner of the text's box at the point; the box (the font's
  *     line height high, 16 pixels for the default font) is filled with the background colour
- *     behind the characters, and nothing is drawn outside it.
+ *     behind the characters (unless set_text_mode says letters only), and nothing is drawn
+ *     outside it.
  *   - Nothing is drawn outside the window or the viewport when it clips; any int is accepted.
  *
  * Colours: 0 to 15 (PALETTE_BLACK to PALETTE_WHITE) pick an entry of the 16-colour palette; any
@@ -107,7 +108,8 @@ typedef struct VeskWindow* WindowHandle;
  * Every call of this header acts on the current window and needs one, except get_library_version,
  * open_graph_window, close_graph_window, get_current_window, select_window, set_text_encoding,
  * get_ticks_ms, delay_ms, wait_frame, get_last_error, get_error_text,
- * is_headless and image_file_size, and save_image and print_picture when given a window handle.
+ * is_headless, image_file_size, load_image_block and free_image_block, and save_image and
+ * print_picture when given a window handle.
  * Without one (none was opened, or the current window was closed) the call shows "Drawing
  * operation was attempted when there was no current window." (an error box when a display is open,
  * and stderr) and ends the process with a non-zero status: it never returns. */
@@ -152,9 +154,9 @@ VESK_API void close_graph_window(int id);
 
 /* Puts the current window back into the state a new window starts in: the palette, background
  * colour PALETTE_BLACK, drawing colour PALETTE_WHITE, FILL_SOLID in PALETTE_WHITE, LINE_SOLID
- * one pixel wide, text at ALIGN_LEFT, ALIGN_TOP, the viewport the whole window without clipping,
- * the current position (0, 0), last error 0, the drawing page 0 (1 when opened back_buffered) and
- * shown page 0. The pages' pixels stay as they are. */
+ * one pixel wide, text at ALIGN_LEFT, ALIGN_TOP on its box (TEXT_ON_BOX), the viewport the
+ * whole window without clipping, the current position (0, 0), last error 0, the drawing page 0
+ * (1 when opened back_buffered) and shown page 0. The pages' pixels stay as they are. */
 VESK_API void reset_drawing_state(void);
 /* The background colour: what FILL_BACKGROUND paints, the spaces of hatched and pattern fills and
  * the box behind text. Takes effect for later drawing only. */
@@ -215,6 +217,16 @@ VESK_API void set_position(int x, int y);
  * past it is cut off. The current position is neither read nor moved. A null text draws
  * nothing. */
 VESK_API void draw_text_at(int x, int y, const char* text);
+/* How draw_text_at draws, on all four pages: TEXT_ON_BOX (the default) fills the text's box with
+ * the background colour behind the letters; TEXT_LETTERS_ONLY draws the letters alone over what
+ * the page holds: the built-in font's pixels of ink, a machine font's glyphs with their
+ * antialiased edges blended over the page (each pixel moves from the page's colour toward the
+ * drawing colour by how much of it the glyph covers) and colour emoji blended by their alpha.
+ * Either way nothing is drawn outside the box, and text_width and text_height measure the same
+ * box. reset_drawing_state puts back TEXT_ON_BOX. Any other mode is refused with
+ * ERROR_BAD_ARGUMENT and changes nothing. */
+enum { TEXT_ON_BOX = 0, TEXT_LETTERS_ONLY = 1 };
+VESK_API void set_text_mode(int mode);
 
 /* ---- Windows and pages ----------------------------------------------------------------------
  * Calls below that get an argument out of range (a page outside 0..3, a style outside 0..4, a
@@ -375,7 +387,16 @@ VESK_API void set_fill_pattern(const unsigned char rows[8], Color color);
 /* ---- Blocks of pixels ------------------------------------------------------------------------
  * An image is two 32-bit ints, width and height, then width x height 32-bit colours 0x00BBGGRR,
  * rows top to bottom. Corners are included and must be given left <= right, top <= bottom. */
-enum { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
+enum {
+  COPY_PUT = 0,
+  XOR_PUT = 1,
+  OR_PUT = 2,
+  AND_PUT = 3,
+  NOT_PUT = 4,
+  /* For the blocks of pictures kept in memory (below): BLEND_PUT and SMOOTH_SCALE. */
+  BLEND_PUT = 5,
+  SMOOTH_SCALE = 0x100
+};
 /* Bytes get_image needs for the area; 0 (refused) for reversed corners or more than an unsigned
  * holds. */
 VESK_API unsigned image_size(int left, int top, int right, int bottom);
@@ -455,6 +476,53 @@ VESK_API bool image_file_size(const char* file_name, int* width, int* height);
  * on repainting, and closing the window closes the dialog. */
 VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
                          bool use_drawing_page, WindowHandle window);
+
+/* ---- Pictures kept in memory -----------------------------------------------------------------
+ * A picture file decoded once into an image block (the format of get_image and put_image above)
+ * and drawn as often as needed, whole, a rectangle of it at a time (the frames of a sprite sheet)
+ * or scaled, without reading the file again. In a block each pixel's bits 24 to 31 hold its
+ * transparency: 0 opaque (every pixel get_image gives is), 255 invisible. put_image and the
+ * operations COPY_PUT to NOT_PUT ignore it; BLEND_PUT reads it. */
+/* BLEND_PUT lays each pixel over the page by its transparency t: each channel becomes
+ * (picture * (255 - t) + page * t) / 255, rounded, as load_image blends a picture's alpha. Taken
+ * by put_image_part and put_image_scaled (put_image refuses it). SMOOTH_SCALE, ORed into the
+ * operation of put_image_scaled: each pixel mixes the four nearest pixels of the part, weighted
+ * by distance (bilinear), instead of taking the one under its centre. */
+/* Reads the picture in the file (BMP, PNG, JPEG, the first frame of a GIF, as load_image reads
+ * them and with the same refusals) into a new block: the 8-byte header, then width x height
+ * pixels (4 bytes each), which *width and *height receive. A pixel's transparency is
+ * 255 - its alpha in the file; the pixels a file leaves out (outside a GIF's frame, a GIF's
+ * transparent colour, those a run-length BMP skips) are black and invisible (0xFF000000). The
+ * whole picture is kept: 4 bytes a pixel, up to the largest picture load_image draws (a window's
+ * limits). Null, with 0 and 0 stored, the last error ERROR_FAILED and the reason in
+ * get_error_text ("load_image_block: sky.png: No such file or directory"), for a missing,
+ * unreadable, cut short or damaged file, another format or a picture too large; a null file_name
+ * is refused (ERROR_BAD_ARGUMENT). Either size pointer may be null. Needs no window (without one,
+ * see get_last_error for where the code goes). The block is the program's: it may be read,
+ * changed, passed to put_image and drawn from any thread, and is released with
+ * free_image_block. */
+VESK_API void* load_image_block(const char* file_name, int* width, int* height);
+/* Releases a block load_image_block gave; null is ignored. Needs no window. */
+VESK_API void free_image_block(void* block);
+/* Draws the rectangle of the block with corner pixels (part_left, part_top) and (part_right,
+ * part_bottom), both included, with its top-left corner at (left, top), by the operation
+ * (COPY_PUT to NOT_PUT as put_image, or BLEND_PUT); cut to the window and a clipping viewport as
+ * put_image is. The block is any image of put_image's format (a block from load_image_block, an
+ * area get_image filled); its header is trusted as put_image trusts it. True when drawn; false,
+ * drawing nothing, with ERROR_BAD_ARGUMENT (get_error_text says why) for a null block, an
+ * unknown operation, a header with a negative side, reversed corners or a rectangle not wholly
+ * inside the block. */
+VESK_API bool put_image_part(int left, int top, const void* block, int part_left, int part_top,
+                             int part_right, int part_bottom, int operation);
+/* Draws the same rectangle of the block stretched or shrunk to fill the area with corner pixels
+ * (left, top) and (right, bottom), both included: each pixel of the area takes the block's pixel
+ * under its centre (nearest neighbour: crisp blocks when magnified by a whole factor), or with
+ * operation | SMOOTH_SCALE a mix of the four nearest. Only the rectangle's pixels are read, so
+ * the frames of a sprite sheet never bleed into each other. Refusals as put_image_part, and
+ * reversed corners of the area. */
+VESK_API bool put_image_scaled(int left, int top, int right, int bottom, const void* block,
+                               int part_left, int part_top, int part_right, int part_bottom,
+                               int operation);
 
 /* Keyboard: every byte typed into the current window, oldest first. A character is one byte in
  * Windows-1252 whatever the text encoding (Enter 13, Backspace 8, Escape 27, Ctrl+C 3, e acute
@@ -742,14 +810,14 @@ enum {
  *     a null pointer, a fill pattern, a text encoding, a key that is no key code, a window side
  *     below 1, a print width that is no positive number, ...).
  *   ERROR_FAILED: open_graph_window gave -1 for anything else (too little memory, no display);
- *     load_image or image_file_size could not read the file (missing, unreadable, cut short,
+ *     load_image, load_image_block or image_file_size could not read the file (missing, unreadable, cut short,
  *     damaged, another format) or the picture is too large; save_image wrote nothing (the file
  *     or its folder, a window closed meanwhile, no name chosen in the dialog); print_picture
  *     printed nothing (the dialog cancelled, no printer, the print server, the job).
  * Where the code is kept: in the calling thread's current window, shared by every thread drawing
  * into it (one thread may read and clear another's); while the thread has no current window
  * (before the first open_graph_window, after its window was closed), in the thread itself, so
- * that image_file_size or open_graph_window failing then is seen too. A failure's code goes where
+ * that image_file_size, load_image_block or open_graph_window failing then is seen too. A failure's code goes where
  * the failing thread's next get_last_error reads it: read on that thread right after the call,
  * it is that call's code unless another thread of the same window failed or read meanwhile. */
 VESK_API int get_last_error(void);

@@ -86,6 +86,8 @@ class BmpDecoder final : public Decoder {
     return true;
   }
 
+  bool puts_every_pixel() const override { return compression_ != kRle8 && compression_ != kRle4; }
+
   bool read_pixels(Canvas& canvas) override {
     const bool rle = compression_ == kRle8 || compression_ == kRle4;
     const bool masked = compression_ == kBitFields || compression_ == kAlphaBitFields;

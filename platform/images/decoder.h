@@ -26,6 +26,9 @@ class Decoder {
   virtual bool read_header(ImageSize& size) = 0;
   // After read_header: decodes every pixel into the canvas and reads up to the picture's end.
   virtual bool read_pixels(Canvas& canvas) = 0;
+  // After read_header: whether read_pixels puts every pixel of the picture (a GIF's frame may
+  // cover part of its screen, a run-length BMP may leave pixels out).
+  virtual bool puts_every_pixel() const { return true; }
 
   Failure failure() const { return failure_; }
   const std::string& message() const { return message_; }

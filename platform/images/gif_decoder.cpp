@@ -29,6 +29,8 @@ class GifDecoder final : public Decoder {
     return true;
   }
 
+  bool puts_every_pixel() const override { return false; }
+
   bool read_pixels(Canvas& canvas) override {
     int transparent = -1;
     for (;;) {

@@ -103,7 +103,7 @@ bool read_image_size(const char* path, ImageSize& size, std::string& error) {
 }
 
 bool decode_image(const char* path, SizeCheck fits, const PartChoice& keep, RgbaImage& image,
-                  std::string& error) {
+                  std::string& error, KeptLayout layout) {
   Source source;
   ImageSize size;
   const std::unique_ptr<Decoder> decoder = open_picture(path, source, size, error);
@@ -118,14 +118,15 @@ bool decode_image(const char* path, SizeCheck fits, const PartChoice& keep, Rgba
           std::clamp(part.right, 0, size.width), std::clamp(part.bottom, 0, size.height)};
   if (part.empty()) part = {};
   try {
-    Canvas canvas(size, part);
+    Canvas canvas(size, part, layout, decoder->puts_every_pixel());
     if (!decoder->read_pixels(canvas)) {
       error = std::string(path) + ": " + reason(*decoder, source, false);
       return false;
     }
     image.size = size;
     image.part = part;
-    image.pixels = canvas.take();
+    image.bytes = canvas.take();
+    image.reserve = layout.reserve;
   } catch (const std::bad_alloc&) {
     error = std::string(path) + ": " + std::strerror(ENOMEM);
     return false;

@@ -4,9 +4,10 @@
 // folder sees the decoding libraries.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace vesk::images {
 
@@ -33,13 +34,36 @@ struct PixelBox {
   }
 };
 
-// The pixels kept of a picture of `size`: `part.width()` x `part.height()` pixels, rows top to
-// bottom, four bytes each: red, green, blue and alpha (not premultiplied; 255 where the file
-// has no alpha).
+// How kept pixels are laid out, four bytes each, rows top to bottom.
+enum class Layout {
+  // Red, green, blue and alpha (not premultiplied; 255 where the file has no alpha).
+  rgba,
+  // A 32-bit value 0xTTBBGGRR in the machine's byte order, TT the transparency (255 - alpha),
+  // after `reserve` bytes the caller fills: the public image block, whose pixels without
+  // transparency are plain colours.
+  block,
+};
+
+// Memory from malloc, so that it can be handed to a C program that frees it with free().
+struct FreeBytes {
+  void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+};
+using PixelBytes = std::unique_ptr<std::uint8_t[], FreeBytes>;
+
+// The pixels kept of a picture of `size`: `part.width()` x `part.height()` pixels in `layout`,
+// from `bytes.get() + reserve`.
 struct RgbaImage {
   ImageSize size;
   PixelBox part;
-  std::vector<std::uint8_t> pixels;
+  PixelBytes bytes;
+  std::size_t reserve = 0;
+  const std::uint8_t* pixels() const { return bytes.get() + reserve; }
+};
+
+// How decode_image lays out what it keeps.
+struct KeptLayout {
+  Layout layout = Layout::rgba;
+  std::size_t reserve = 0;  // bytes left before the pixels, for the caller
 };
 
 // Whether a picture of this size may be decoded.
@@ -58,6 +82,6 @@ bool read_image_size(const char* path, ImageSize& size, std::string& error);
 // `image` untouched, for a file that cannot be read, is not in a format read, or is truncated
 // or corrupt.
 bool decode_image(const char* path, SizeCheck fits, const PartChoice& keep, RgbaImage& image,
-                  std::string& error);
+                  std::string& error, KeptLayout layout = {});
 
 }  // namespace vesk::images

@@ -154,8 +154,16 @@ class JpegDecoder final : public Decoder {
     const JDIMENSION end = part.empty() ? height : static_cast<JDIMENSION>(part.bottom);
     if (first > 0) jpeg_skip_scanlines(&info_, first);
     JSAMPROW row = row_.data();
+    // Whole rows of colour go straight into the canvas, without a copy.
+    const bool direct = !cmyk && left == 0 && width == info_.output_width;
     while (info_.output_scanline < end) {
       const auto y = static_cast<int>(info_.output_scanline);
+      JSAMPROW into = direct ? canvas.whole_row(y) : nullptr;
+      if (into != nullptr) {
+        jpeg_read_scanlines(&info_, &into, 1);
+        canvas.row_written(y);
+        continue;
+      }
       jpeg_read_scanlines(&info_, &row, 1);
       if (cmyk) to_rgba(row_.data(), width);
       canvas.put(y, static_cast<int>(left), 1, static_cast<int>(width), row_.data());

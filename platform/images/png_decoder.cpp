@@ -64,14 +64,14 @@ class PngDecoder final : public Decoder {
 
   bool guarded_pixels(Canvas& canvas) {
     if (setjmp(png_jmpbuf(png_))) return false;
-    // Every kind of pixel becomes 8-bit red, green, blue and alpha.
+    // Every kind of pixel becomes 8-bit red, green, blue, and alpha where the picture has any
+    // (the canvas makes pixels without it opaque as it stores them: no pass of libpng's).
     const png_byte type = png_get_color_type(png_, info_);
     png_set_expand(png_);
     png_set_scale_16(png_);
     if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png_);
-    if ((type & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png_, info_, PNG_INFO_tRNS) == 0)
-      png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png_, info_);
+    const bool rgba = png_get_channels(png_, info_) == 4;
     const png_uint_32 width = png_get_image_width(png_, info_);
     const png_uint_32 height = png_get_image_height(png_, info_);
     const bool interlaced = png_get_interlace_type(png_, info_) == PNG_INTERLACE_ADAM7;
@@ -82,9 +82,19 @@ class PngDecoder final : public Decoder {
       const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
       const int first_column = interlaced ? static_cast<int>(PNG_PASS_START_COL(pass)) : 0;
       for (png_uint_32 r = 0; r < rows; ++r) {
-        png_read_row(png_, row_.data(), nullptr);
         const auto y = static_cast<int>(interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r);
-        canvas.put(y, first_column, step, static_cast<int>(columns), row_.data());
+        // Whole rows with alpha go straight into the canvas, without a copy.
+        png_bytep into = rgba && !interlaced ? canvas.whole_row(y) : nullptr;
+        if (into != nullptr) {
+          png_read_row(png_, into, nullptr);
+          canvas.row_written(y);
+          continue;
+        }
+        png_read_row(png_, row_.data(), nullptr);
+        if (rgba)
+          canvas.put(y, first_column, step, static_cast<int>(columns), row_.data());
+        else
+          canvas.put_rgb(y, first_column, step, static_cast<int>(columns), row_.data());
       }
     }
     // Up to the end chunk, each chunk checked: the picture is whole only with it.

@@ -10,11 +10,6 @@ namespace {
 void store(unsigned char* at, ColorRef c) {
   std::memcpy(at, &c, sizeof c);
 }
-ColorRef load(const unsigned char* at) {
-  ColorRef c;
-  std::memcpy(&c, at, sizeof c);
-  return c & 0xFFFFFFu;
-}
 
 }  // namespace
 
@@ -47,35 +42,24 @@ void read_block(const Bitmap& bitmap, Point64 at, std::int64_t width, std::int64
 
 void write_block(Bitmap& bitmap, const Rect& drawable, Point64 at, std::int64_t width,
                  std::int64_t height, const unsigned char* in, BlockOp op) {
+  write_block_part(bitmap, drawable, at, in, width, {0, 0, width, height}, op);
+}
+
+void write_block_part(Bitmap& bitmap, const Rect& drawable, Point64 at, const unsigned char* in,
+                      std::int64_t block_width, const Rect64& part, BlockOp op) {
   constexpr std::int64_t kSize = sizeof(ColorRef);
   const Rect64 target =
-      Rect64{at.x, at.y, at.x + width, at.y + height}.intersected(widen(drawable));
+      Rect64{at.x, at.y, at.x + (part.right - part.left), at.y + (part.bottom - part.top)}
+          .intersected(widen(drawable));
   if (target.empty()) return;
-  for (std::int64_t y = target.top; y < target.bottom; ++y) {
-    const unsigned char* src = in + ((y - at.y) * width + (target.left - at.x)) * kSize;
-    Pixel* dst = bitmap.scanline(static_cast<int>(y)) + target.left;
-    const auto count = static_cast<std::size_t>(target.right - target.left);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Pixel s = pixel_from_colorref(load(src + i * kSize));
-      switch (op) {
-        case BlockOp::copy:
-          dst[i] = s;
-          break;
-        case BlockOp::exclusive_or:
-          dst[i] = (dst[i] ^ s) & 0xFFFFFFu;
-          break;
-        case BlockOp::inclusive_or:
-          dst[i] = (dst[i] | s) & 0xFFFFFFu;
-          break;
-        case BlockOp::intersect:
-          dst[i] = dst[i] & s & 0xFFFFFFu;
-          break;
-        case BlockOp::inverted_copy:
-          dst[i] = ~s & 0xFFFFFFu;
-          break;
-      }
+  const auto count = static_cast<std::size_t>(target.right - target.left);
+  with_block_op(op, [&](auto kind) {
+    for (std::int64_t y = target.top; y < target.bottom; ++y) {
+      const unsigned char* src =
+          in + ((y - at.y + part.top) * block_width + (target.left - at.x + part.left)) * kSize;
+      combine_row<kind()>(bitmap.scanline(static_cast<int>(y)) + target.left, src, count);
     }
-  }
+  });
 }
 
 }  // namespace vesk::raster

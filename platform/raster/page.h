@@ -63,6 +63,10 @@ class Page {
   ColorRef background_color() const { return background_color_; }
   unsigned set_text_align(unsigned flags);
   unsigned text_align() const { return text_align_; }
+  // Whether text_out fills the text's box with the background colour (the default) or draws
+  // only the letters over what the page holds.
+  bool set_text_boxed(bool boxed) { return std::exchange(text_boxed_, boxed); }
+  bool text_boxed() const { return text_boxed_; }
 
   // nullopt removes the clip (the whole bitmap is drawable).
   void set_clip(std::optional<Rect> window_rect) { clip_ = window_rect; }
@@ -111,9 +115,10 @@ class Page {
   // Draws text, read in `encoding`, at a logical point placed by the alignment flags, the
   // string's box (its advance x the font's line height) filled with the background colour. The
   // built-in font draws its cells, a character Windows-1252 lacks as the missing-glyph box; a
-  // typeface blends its coverage from the background to the text colour. Nothing outside the
-  // box is drawn. Returns the bitmap pixels it wrote (the visible part of the box), empty when
-  // none.
+  // typeface blends its coverage from the background to the text colour. Without the box
+  // (set_text_boxed(false)) only the built-in font's ink pixels are written, and a typeface's
+  // coverage blends the text colour over the page. Nothing outside the box is drawn. Returns the
+  // bitmap pixels it wrote (the visible part of the box), empty when none.
   Rect text_out(Point logical, std::string_view text,
                 TextEncoding encoding = TextEncoding::windows_1252);
   // The width of the box text_out fills for `text`.
@@ -153,6 +158,10 @@ class Page {
   std::string_view builtin_bytes(std::string_view text, TextEncoding encoding);
   Rect typeface_text_out(Point logical, std::string_view text, TextEncoding encoding,
                          const Rect& clip);
+  // The ink alone, for text without its box: the built-in font's at scale 1, and a typeface's
+  // coverage blended over the page.
+  void builtin_letters_out(std::string_view text, Point64 at, const Rect64& visible);
+  void typeface_letters_out(const TextMask& mask, Point64 at, const Rect64& visible);
 
   Bitmap bitmap_;
   Pen pen_ = white_pen();
@@ -164,6 +173,7 @@ class Page {
   ColorRef text_color_ = 0x000000;
   ColorRef background_color_ = 0xFFFFFF;
   unsigned text_align_ = 0;
+  bool text_boxed_ = true;
   std::optional<Rect> clip_;
   Point origin_;
   Point position_;

@@ -116,4 +116,18 @@ void put_block(Page& page, Point top_left, std::int64_t width, std::int64_t heig
               in, op);
 }
 
+void put_block_part(Page& page, Point top_left, const unsigned char* in, std::int64_t block_width,
+                    const Rect64& part, BlockOp op) {
+  write_block_part(page.bitmap(), drawable_area(page), offset(top_left, page.origin()), in,
+                   block_width, part, op);
+}
+
+void put_block_scaled(Page& page, const Rect64& target, const unsigned char* in,
+                      std::int64_t block_width, const Rect64& part, BlockOp op, bool smooth) {
+  const Point origin = page.origin();
+  const Rect64 window{target.left + origin.x, target.top + origin.y, target.right + origin.x,
+                      target.bottom + origin.y};
+  write_block_scaled(page.bitmap(), drawable_area(page), window, in, block_width, part, op, smooth);
+}
+
 }  // namespace vesk::raster

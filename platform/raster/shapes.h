@@ -38,5 +38,12 @@ void get_block(const Page& page, Point top_left, std::int64_t width, std::int64_
                unsigned char* out);
 void put_block(Page& page, Point top_left, std::int64_t width, std::int64_t height,
                const unsigned char* in, BlockOp op);
+// `part` of a block `block_width` pixels wide (see write_block_part), its top-left corner at
+// logical `top_left`.
+void put_block_part(Page& page, Point top_left, const unsigned char* in, std::int64_t block_width,
+                    const Rect64& part, BlockOp op);
+// `part` of a block scaled to the logical rectangle `target` (see write_block_scaled).
+void put_block_scaled(Page& page, const Rect64& target, const unsigned char* in,
+                      std::int64_t block_width, const Rect64& part, BlockOp op, bool smooth);
 
 }  // namespace vesk::raster

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/raster/coords.h"
 #include "platform/raster/fill.h"
@@ -80,9 +82,10 @@ void draw_cell(Bitmap& bitmap, const Rect64& clip, Point64 cell, int advance, co
 }
 
 // Pixels of the built-in font drawn as squares of `scale` pixels: the cells of `text` from box
-// column `at.x`, cut to `visible`. No fast path: large text is rare and its pixels are few.
+// column `at.x`, cut to `visible`; without a background only the ink is written. No fast path:
+// large text is rare and its pixels are few.
 void draw_scaled(Bitmap& bitmap, const Font& font, std::string_view text, Point64 at,
-                 const Rect64& visible, Pixel ink, Pixel background) {
+                 const Rect64& visible, Pixel ink, std::optional<Pixel> background) {
   const std::int64_t scale = font.scale;
   for (const char c : text) {
     if (at.x >= visible.right) break;
@@ -95,7 +98,10 @@ void draw_scaled(Bitmap& bitmap, const Font& font, std::string_view text, Point6
         const std::uint16_t row = glyph.rows[static_cast<std::size_t>((y - at.y) / scale)];
         Pixel* out = bitmap.scanline(static_cast<int>(y));
         for (std::int64_t x = left; x < end; ++x) {
-          out[x] = (row >> ((x - at.x) / scale)) & 1u ? ink : background;
+          if ((row >> ((x - at.x) / scale)) & 1u)
+            out[x] = ink;
+          else if (background)
+            out[x] = *background;
         }
       }
     }
@@ -133,7 +139,60 @@ void blend_color_glyphs(Bitmap& bitmap, const TextMask& mask, Point64 at, const 
   }
 }
 
+// (ink * a + d * (255 - a)) / 255 per channel, rounded to nearest: coverage a of the ink over
+// the page's pixel d.
+Pixel blend_ink(Pixel ink, Pixel d, std::uint32_t a) {
+  Pixel out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::uint32_t s = ink >> shift & 0xFF;
+    const std::uint32_t under = d >> shift & 0xFF;
+    out |= ((s * a + under * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// Coverage `in` (count values) laid over `out` in the ink colour: 0 keeps the page, 255 is ink.
+void blend_coverage(Pixel* out, const std::uint8_t* in, std::size_t count, Pixel ink) {
+  std::size_t x = 0;
+  // Most of a text's box is no ink: four pixels at a time are passed over.
+  for (; x + 4 <= count; x += 4) {
+    std::uint32_t quad;
+    std::memcpy(&quad, in + x, 4);
+    if (quad == 0) continue;
+    for (std::size_t i = x; i < x + 4; ++i) {
+      if (in[i] == 255)
+        out[i] = ink;
+      else if (in[i] != 0)
+        out[i] = blend_ink(ink, out[i], in[i]);
+    }
+  }
+  for (; x < count; ++x) {
+    if (in[x] == 255)
+      out[x] = ink;
+    else if (in[x] != 0)
+      out[x] = blend_ink(ink, out[x], in[x]);
+  }
+}
+
 }  // namespace
+
+void Page::builtin_letters_out(std::string_view text, Point64 at, const Rect64& visible) {
+  const Pixel ink = pixel_from_colorref(text_color_);
+  for (const char c : text) {
+    if (at.x >= visible.right) break;
+    const Glyph& glyph = font_.glyph(static_cast<unsigned char>(c));
+    const std::int64_t left = std::max(at.x, visible.left);
+    const std::int64_t right = std::min(at.x + glyph.advance, visible.right);
+    for (std::int64_t y = visible.top; left < right && y < visible.bottom; ++y) {
+      // The row's ink bits within the visible columns.
+      std::uint32_t bits = glyph.rows[static_cast<std::size_t>(y - at.y)];
+      bits &= ((1u << (right - at.x)) - 1) & ~((1u << (left - at.x)) - 1);
+      Pixel* out = bitmap_.scanline(static_cast<int>(y)) + at.x;
+      for (; bits != 0; bits &= bits - 1) out[std::countr_zero(bits)] = ink;
+    }
+    at.x += glyph.advance;
+  }
+}
 
 Point64 Page::place_box(Point logical, std::int64_t width, int height, int ascent) const {
   // The alignment flags place the box around the reference point; the current position is
@@ -193,7 +252,12 @@ Rect Page::text_out(Point logical, std::string_view text, TextEncoding encoding)
   const Pixel ink = pixel_from_colorref(text_color_);
   const Pixel background = pixel_from_colorref(background_color_);
   if (font_.scale != 1) {
-    draw_scaled(bitmap_, font_, text, at, visible, ink, background);
+    draw_scaled(bitmap_, font_, text, at, visible, ink,
+                text_boxed_ ? std::optional<Pixel>(background) : std::nullopt);
+    return narrow(visible);
+  }
+  if (!text_boxed_) {
+    builtin_letters_out(text, at, visible);
     return narrow(visible);
   }
   glyph_cache_.use(font_, ink, background);
@@ -220,6 +284,10 @@ Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding 
 
   // The whole visible box is written: coverage 0 is the background, so the box is opaque.
   const TextMask mask = typeface.mask(text, encoding, visible.left - at.x, visible.right - at.x);
+  if (!text_boxed_) {
+    typeface_letters_out(mask, at, visible);
+    return narrow(visible);
+  }
   const auto& pixels = coverage_colors_.use(pixel_from_colorref(text_color_),
                                             pixel_from_colorref(background_color_));
   if (mask.coverage == nullptr) {
@@ -267,6 +335,33 @@ Rect Page::typeface_text_out(Point logical, std::string_view text, TextEncoding 
   }
   blend_color_glyphs(bitmap_, mask, at, visible);
   return narrow(visible);
+}
+
+void Page::typeface_letters_out(const TextMask& mask, Point64 at, const Rect64& visible) {
+  const Pixel ink = pixel_from_colorref(text_color_);
+  if (mask.coverage == nullptr) {
+    for (std::size_t g = 0; g < mask.glyph_count; ++g) {
+      const TextGlyph& glyph = mask.glyphs[g];
+      const Rect64 area = Rect64{at.x + glyph.left, at.y + glyph.top,
+                                 at.x + glyph.left + glyph.width, at.y + glyph.top + glyph.rows}
+                              .intersected(visible);
+      if (area.empty()) continue;
+      for (std::int64_t y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* in =
+            glyph.coverage + (y - at.y - glyph.top) * glyph.width + (area.left - at.x - glyph.left);
+        blend_coverage(bitmap_.scanline(static_cast<int>(y)) + area.left, in,
+                       static_cast<std::size_t>(area.right - area.left), ink);
+      }
+    }
+  } else {
+    const auto count = static_cast<std::size_t>(visible.right - visible.left);
+    for (std::int64_t y = visible.top; y < visible.bottom; ++y) {
+      const std::uint8_t* in =
+          mask.coverage + (y - at.y) * mask.stride + (visible.left - at.x - mask.left);
+      blend_coverage(bitmap_.scanline(static_cast<int>(y)) + visible.left, in, count, ink);
+    }
+  }
+  blend_color_glyphs(bitmap_, mask, at, visible);
 }
 
 }  // namespace vesk::raster

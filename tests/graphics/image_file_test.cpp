@@ -434,6 +434,13 @@ TEST_F(ImageFileTest, FilesThatCannotBeReadDrawNothing) {
       EXPECT_GT(said.size(), prefix.size()) << said;
     EXPECT_TRUE(region().empty());
     EXPECT_TRUE(holds({0, 0, 0, 0}, smooth));
+    // Loading into a block refuses the same files for the same reasons.
+    int block_width = -1, block_height = -1;
+    EXPECT_EQ(load_image_block(path.c_str(), &block_width, &block_height), nullptr);
+    EXPECT_EQ(get_last_error(), ERROR_FAILED);
+    EXPECT_EQ(get_error_text(), "load_image_block" + said.substr(said.find(':')));
+    EXPECT_EQ(block_width, 0);
+    EXPECT_EQ(block_height, 0);
   }
   wait_painted();
   const struct {
@@ -449,6 +456,8 @@ TEST_F(ImageFileTest, FilesThatCannotBeReadDrawNothing) {
     EXPECT_EQ(get_error_text(), "load_image: " + path + ": " + reason);
     EXPECT_FALSE(image_file_size(path.c_str(), nullptr, nullptr));
     EXPECT_EQ(get_error_text(), "image_file_size: " + path + ": " + reason);
+    EXPECT_EQ(load_image_block(path.c_str(), nullptr, nullptr), nullptr);
+    EXPECT_EQ(get_error_text(), "load_image_block: " + path + ": " + reason);
     EXPECT_TRUE(holds({0, 0, 0, 0}, smooth));
   }
 }
