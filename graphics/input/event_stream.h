@@ -7,7 +7,8 @@ namespace vesk {
 
 // The event step, run on the window's thread for every message before the mouse step: a key,
 // character, mouse or wheel message becomes an event at the back of the window's stream (time
-// stamped now) and updates what the window knows is held; losing the focus releases everything.
+// stamped now) and updates what the window knows is held; the focus coming and going makes its
+// events too, and losing it releases everything.
 // Other messages, windows without a record and windows torn down are left alone.
 void record_input_event(WindowRecord* record, unsigned message, desktop::WParam wparam,
                         desktop::LParam lparam);

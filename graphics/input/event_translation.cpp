@@ -110,9 +110,11 @@ std::optional<VeskEvent> translate_input(HeldInput& held, unsigned message, WPar
       event.character = static_cast<int>(wparam);
       return event;
     }
+    case WM_SETFOCUS:
+      return event_of(EVENT_FOCUS_GAINED, held);
     case WM_KILLFOCUS:
       held.release_all();
-      return std::nullopt;
+      return event_of(EVENT_FOCUS_LOST, held);
     case WM_MOUSEWHEEL: {
       const int notches = static_cast<std::int16_t>((wparam >> 16) & 0xFFFF) / WHEEL_DELTA;
       if (notches == 0) return std::nullopt;

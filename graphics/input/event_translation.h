@@ -26,7 +26,8 @@ struct HeldInput {
 };
 
 // The event a window message makes, with `held` brought up to date by it; nullopt for messages
-// that make none (and for those that only change what is held: losing the focus). Key messages
+// that make none. Gaining and losing the focus make the focus events (losing it releases
+// everything first). Key messages
 // give key events with the public key code (key_codes.h), character messages character events, the
 // mouse messages and the wheel the mouse events, with the backend's key and button flags translated
 // to the MODIFIER_ and BUTTON_ bits. time_ms and lost are left 0.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "graphics/export/clipboard.h"
 #include "graphics/export/print.h"
 #include "graphics/export/save_image.h"
 #include "graphics/input/event_stream.h"
@@ -80,7 +81,8 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
     case WM_NCHITTEST: {
       Result hit = default_window_procedure(window, message, wparam, lparam);
       // The whole frame of a window without caption drags it.
-      if (record != nullptr && record->title.empty() && hit != HTCLIENT) hit = HTCAPTION;
+      // Whether it has a caption is fixed when it opens, whatever its title becomes.
+      if (record != nullptr && !window->params().titled && hit != HTCLIENT) hit = HTCAPTION;
       return hit;
     }
     case WM_KEYDOWN:
@@ -99,6 +101,10 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
       }
       if (command >= kPrint2Command && command <= kPrint7Command) {
         print_from_menu(window, command);
+        return 0;
+      }
+      if (command == kCopyImageCommand) {
+        copy_image_from_menu(window);
         return 0;
       }
       return default_window_procedure(window, message, wparam, lparam);
