@@ -13,7 +13,7 @@
 namespace vesk::e2e {
 namespace {
 
-// The pointer the server shows now: "NAME WIDTHxHEIGHT shown|blank".
+// The pointer the server shows now: "NAME WIDTHxHEIGHT shown|blank HASH".
 std::string shown_pointer() {
   const auto run = test::run_program({built("tests/e2e_x11_peek"), "cursor"}, {}, kPatience);
   std::string line = run.output.substr(0, run.output.find('\n'));
@@ -93,32 +93,44 @@ TEST_F(WindowLook, ThePointerTakesTheShapeAskedForOverTheClientAreaOnly) {
       eventually([&] { return !(plain = shown_pointer()).starts_with("unreadable"); }, kPatience))
       << plain;
 
-  // The shapes by the names of the desktop's cursor theme.
+  // The shapes by the names of the desktop's cursor theme. The server names the pointer it
+  // shows by the theme's name, except the frames of an animated one (the theme's busy pointer),
+  // which may show unnamed, as a picture other than the plain pointer's.
   struct Case {
     int shape;
     const char* name;
+    bool may_be_animated;
   };
-  const Case cases[] = {{CURSOR_SHAPE_CROSSHAIR, "crosshair"},
-                        {CURSOR_SHAPE_HAND, "pointer"},
-                        {CURSOR_SHAPE_TEXT, "text"},
-                        {CURSOR_SHAPE_WAIT, "wait"}};
+  const Case cases[] = {{CURSOR_SHAPE_CROSSHAIR, "crosshair", false},
+                        {CURSOR_SHAPE_HAND, "pointer", false},
+                        {CURSOR_SHAPE_TEXT, "text", false},
+                        {CURSOR_SHAPE_WAIT, "wait", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(scribe_.ask("cursor " + std::to_string(c.shape) + " 1"), "cursor ok");
     std::string shown;
-    EXPECT_TRUE(
-        eventually([&] { return pointer_name(shown = shown_pointer()) == c.name; }, kPatience))
-        << shown;
-    EXPECT_NE(shown.find(" shown"), std::string::npos) << shown;
+    EXPECT_TRUE(eventually(
+        [&] {
+          shown = shown_pointer();
+          const std::string name = pointer_name(shown);
+          return name == c.name || (c.may_be_animated && name == "-" && shown != plain &&
+                                    shown.find(" shown ") != std::string::npos);
+        },
+        kPatience))
+        << shown << " (plain: " << plain << ")";
+    // (The server reports an animated pointer itself as a blank pixel under its name.)
+    if (!c.may_be_animated) EXPECT_NE(shown.find(" shown "), std::string::npos) << shown;
   }
   // Hidden over the client area, and the shape kept for when it shows again.
   ASSERT_EQ(scribe_.ask("cursor 1 0"), "cursor ok");
   std::string shown;
-  EXPECT_TRUE(eventually([&] { return (shown = shown_pointer()).ends_with(" blank"); }, kPatience))
+  EXPECT_TRUE(eventually(
+      [&] { return (shown = shown_pointer()).find(" blank ") != std::string::npos; }, kPatience))
       << shown;
   // The caption keeps the desktop's own pointer.
   ASSERT_TRUE(xdotool({"mousemove", std::to_string(caption->x), std::to_string(caption->y)}));
-  EXPECT_TRUE(eventually([&] { return !(shown = shown_pointer()).ends_with(" blank"); }, kPatience))
+  EXPECT_TRUE(eventually(
+      [&] { return (shown = shown_pointer()).find(" shown ") != std::string::npos; }, kPatience))
       << shown;
   EXPECT_NE(pointer_name(shown), "crosshair");
   ASSERT_TRUE(xdotool({"mousemove", std::to_string(inside.x), std::to_string(inside.y)}));

@@ -1,6 +1,7 @@
 // What the X server knows beyond what the command-line tools tell, for the end-to-end tests:
-//   x11_peek cursor        -> "cursor NAME WIDTHxHEIGHT shown|blank": the pointer the server
-//                             shows now (NAME "-" when it has none), through XFixes
+//   x11_peek cursor        -> "cursor NAME WIDTHxHEIGHT shown|blank HASH": the pointer the
+//                             server shows now (NAME "-" when it has none; HASH of its pixels),
+//                             through XFixes
 //   x11_peek silent-owner  -> takes the clipboard, says "owning", and then never answers a
 //                             request for it until its input ends: an owner that hangs
 #include <X11/Xatom.h>
@@ -26,11 +27,14 @@ int show_cursor(Display* display) {
     return 1;
   }
   bool blank = true;
-  for (unsigned long i = 0; i < static_cast<unsigned long>(image->width) * image->height; ++i)
+  unsigned long hash = 14695981039346656037ul;  // FNV-1a
+  for (unsigned long i = 0; i < static_cast<unsigned long>(image->width) * image->height; ++i) {
     if ((image->pixels[i] >> 24) != 0) blank = false;
+    hash = (hash ^ (image->pixels[i] & 0xFFFFFFFFul)) * 1099511628211ul;
+  }
   const char* name = image->name != nullptr && image->name[0] != '\0' ? image->name : "-";
   std::cout << "cursor " << name << " " << image->width << "x" << image->height << " "
-            << (blank ? "blank" : "shown") << std::endl;
+            << (blank ? "blank" : "shown") << " " << std::hex << hash << std::endl;
   XFree(image);
   return 0;
 }
