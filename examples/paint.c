@@ -4,7 +4,10 @@
  * after a release: a stroke starts where the button went down, follows every move made with the
  * button held and ends where it came up, and two strokes are never joined. Keys 1 to 9 pick the
  * colour, Shift with a digit a wide pen, c clears, s saves the picture as paint.bmp in the
- * current folder, Escape or the close button ends the program.
+ * current folder, Ctrl+C copies the picture to the desktop's clipboard (paste it into a document
+ * or a chat), Ctrl+V writes the clipboard's text where the last stroke ended, Escape or the
+ * close button ends the program. The pointer is a crosshair over the picture, and the title
+ * says what the last copy did.
  *
  * Without a display the window lives in memory, where nothing can be drawn by hand: the first
  * wait for an event returns false at once and the program ends. With --save FILE the program
@@ -40,6 +43,7 @@ static void draw_bar(const char* note) {
 int main(int argc, char** argv) {
   if (open_graph_window(WIDTH, HEIGHT, "Paint", 100, 100, false, false) < 0) return 1;
   draw_bar("Drag to draw. 1-9 colour, Shift+digit wide, c clear, s save, Esc quit.");
+  set_cursor_shape(CURSOR_SHAPE_CROSSHAIR);
   if (argc > 2 && strcmp(argv[1], "--save") == 0) {
     const bool saved = save_image(argv[2], 0, 0, WIDTH - 1, HEIGHT - 1, false, NULL);
     close_graph_window(WINDOW_ALL);
@@ -72,6 +76,18 @@ int main(int argc, char** argv) {
         if (event.type == EVENT_BUTTON_UP && event.button == BUTTON_LEFT) drawing = false;
         break;
       case EVENT_KEY_DOWN:
+        if (event.key == 'C' && (event.modifiers & MODIFIER_CONTROL)) {
+          /* The picture without the bar. */
+          const bool copied = copy_image_to_clipboard(0, BAR, INT_MAX, INT_MAX, false);
+          set_window_title(copied ? "Paint - picture copied" : "Paint - could not copy");
+          break;
+        }
+        if (event.key == 'V' && (event.modifiers & MODIFIER_CONTROL)) {
+          const char* text = get_clipboard_text(); /* null: the clipboard did not answer */
+          set_back_color(0);
+          if (text != NULL) draw_text_at(last_x, last_y, text);
+          break;
+        }
         /* Digits by key, so that Shift+1 is still 1. */
         if (event.key >= '1' && event.key <= '9') {
           colour = event.key - '0'; /* PALETTE_BLUE (1) to PALETTE_LIGHT_BLUE (9) */
@@ -89,6 +105,10 @@ int main(int argc, char** argv) {
           close_graph_window(WINDOW_CURRENT);
           return 0;
         }
+        break;
+      case EVENT_FOCUS_LOST:
+        /* The button may come up in another window: the stroke ends here. */
+        drawing = false;
         break;
       case EVENT_CLOSE:
         close_graph_window(WINDOW_CURRENT);

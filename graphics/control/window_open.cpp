@@ -103,6 +103,7 @@ std::uint32_t window_thread(RecordRef record, std::shared_ptr<threads::AutoReset
   window->append_menu_item(kPrint45Command, "Print 4.5\" wide...");
   window->append_menu_item(kPrint7Command, "Print 7\" wide...");
   window->append_menu_separator();
+  window->append_menu_item(kCopyImageCommand, "Copy image");
 
   record->window_handle = window;
   window->set_user_data(record.get());

@@ -23,5 +23,7 @@ inline constexpr unsigned kSaveCommand = 4;
 inline constexpr unsigned kPrint2Command = 1;
 inline constexpr unsigned kPrint45Command = 2;
 inline constexpr unsigned kPrint7Command = 3;
+// "Copy image", after the entries above: the whole shown page onto the clipboard.
+inline constexpr unsigned kCopyImageCommand = 5;
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "graphics/control/window_open.h"
+#include "graphics/export/clipboard.h"
 #include "graphics/export/print.h"
 #include "graphics/export/save_image.h"
 #include "graphics/input/event_stream.h"
@@ -82,7 +83,8 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
     case WM_NCHITTEST: {
       Result hit = default_window_procedure(window, message, wparam, lparam);
       // The whole frame of a window without caption drags it.
-      if (record != nullptr && record->title.empty() && hit != HTCLIENT) hit = HTCAPTION;
+      // Whether it has a caption is fixed when it opens, whatever its title becomes.
+      if (record != nullptr && !window->params().titled && hit != HTCLIENT) hit = HTCAPTION;
       return hit;
     }
     case WM_KEYDOWN:
@@ -100,6 +102,10 @@ Result window_procedure(Window* window, unsigned message, WParam wparam, LParam 
       }
       if (command >= kPrint2Command && command <= kPrint7Command) {
         print_from_menu(window, command);
+        return 0;
+      }
+      if (command == kCopyImageCommand) {
+        copy_image_from_menu(window);
         return 0;
       }
       return default_window_procedure(window, message, wparam, lparam);

@@ -77,9 +77,11 @@ std::optional<VeskEvent> translate_input(HeldInput& held, int x, int y, unsigned
       event.character = static_cast<int>(wparam);
       return event;
     }
+    case WM_SETFOCUS:
+      return event_of(EVENT_FOCUS_GAINED, held, x, y);
     case WM_KILLFOCUS:
       held.release_all();
-      return std::nullopt;
+      return event_of(EVENT_FOCUS_LOST, held, x, y);
     case WM_MOUSEWHEEL: {
       const int notches = static_cast<std::int16_t>((wparam >> 16) & 0xFFFF) / WHEEL_DELTA;
       if (notches == 0) return std::nullopt;

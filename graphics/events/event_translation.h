@@ -24,11 +24,12 @@ struct HeldInput {
 };
 
 // The event a window message makes, with `held` brought up to date by it; nullopt for messages
-// that make none (those that only change what is held, losing the focus, and the release of a
-// key the window did not see go down). (x, y) is the window's mouse position, which the mouse
-// step has already moved to a mouse message's point. Key messages give key events with the
-// public key code (key_codes.h), character messages character events, the mouse messages and the
-// wheel the mouse events, their flags read with the desktop's table. time_ms and lost are left 0.
+// that make none (the release of a key the window did not see go down, for one). Gaining and
+// losing the focus make the focus events; losing it releases everything first. (x, y) is the
+// window's mouse position, which the mouse step has already moved to a mouse message's point. Key
+// messages give key events with the public key code (key_codes.h), character messages character
+// events, the mouse messages and the wheel the mouse events, their flags read with the desktop's
+// table. time_ms and lost are left 0.
 std::optional<VeskEvent> translate_input(HeldInput& held, int x, int y, unsigned message,
                                          desktop::WParam wparam, desktop::LParam lparam);
 

@@ -24,6 +24,7 @@ bool has_no_handler(unsigned message) {
     case WM_SYSKEYUP:
     case WM_UNICHAR:
     case WM_MOUSEWHEEL:
+    case WM_SETFOCUS:
     case WM_KILLFOCUS:
       return true;
     default:

@@ -14,9 +14,9 @@ bool queue_input_event(WindowRecord& record, unsigned message, desktop::WParam w
                        desktop::LParam lparam);
 
 // The event step of the input messages that no handler of the window procedure takes (key
-// releases, the window system's keys, characters beyond the code page, the wheel and focus
-// loss), on the window's thread. Other messages, windows without a record and windows torn down
-// are left alone.
+// releases, the window system's keys, characters beyond the code page, the wheel and the focus
+// coming and going, which make the focus events), on the window's thread. Other messages,
+// windows without a record and windows torn down are left alone.
 void record_input_event(WindowRecord* record, unsigned message, desktop::WParam wparam,
                         desktop::LParam lparam);
 

@@ -41,14 +41,15 @@ using ClickCallback = void (*)(int x, int y);
 // Shared: the window list's slot, the window's thread and every thread whose current window it
 // is hold it, so it is freed only when no call holds it (docs/threads.md). The drawing state
 // (colours, pen, fill, alignment, viewport, pages) is written and read under page_mutex, so
-// threads drawing into one window never race on it; width, height, title, back_buffered and
-// close_exits are fixed before the record is shared.
+// threads drawing into one window never race on it, and so is the title (set_window_title
+// changes it); width, height, back_buffered and close_exits are fixed before the record is
+// shared.
 struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t left = 0;
   std::int32_t top = 0;
-  std::string title;  // UTF-8, read in the text encoding of open_graph_window
+  std::string title;  // UTF-8, read in the text encoding of the call that gave it
   std::deque<std::uint8_t> key_queue;
   std::int32_t fill_pattern = 0;
   Color fill_color = 0;

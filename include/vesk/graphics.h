@@ -597,11 +597,65 @@ VESK_API void set_click_handler(int kind, void (*handler)(int x, int y));
  * after reset_drawing_state. Either pointer may be null. */
 VESK_API void get_mouse_position(int* x, int* y);
 
+/* ---- Title, pointer and clipboard -------------------------------------------------------------
+ * Each of these returns true when done; false when it could not be done, with the last error
+ * ERROR_BAD_ARGUMENT for a refused argument and ERROR_FAILED otherwise, get_error_text saying
+ * why. They may be called from any thread; the title and the pointer are changed by the window's
+ * own thread, which the call waits for (a window busy printing from its menu makes it wait that
+ * long). Without a display (is_headless) they do what they can in memory: the title and the
+ * pointer are kept but shown nowhere, and the clipboard is the process's own (what it put there
+ * it reads back; no other program sees it). */
+
+/* Changes the current window's title, read in the text encoding (set_text_encoding) of this
+ * call; null counts as empty. The window manager (its task list, the window's name) and the
+ * caption show it as they show the title given to open_graph_window: the caption shows as much
+ * as fits and the window never changes size or place; a window opened without a title keeps its
+ * frame without caption. print_picture and the menu's print commands print the new title. */
+VESK_API bool set_window_title(const char* title);
+
+/* Pointer shapes over the client area; CURSOR_SHAPE_ARROW is every window's own. */
+enum {
+  CURSOR_SHAPE_ARROW = 0,     /* the desktop's ordinary pointer */
+  CURSOR_SHAPE_CROSSHAIR = 1, /* a cross, for pointing at single pixels */
+  CURSOR_SHAPE_HAND = 2,      /* a pointing hand, as over a link */
+  CURSOR_SHAPE_TEXT = 3,      /* a text beam */
+  CURSOR_SHAPE_WAIT = 4       /* busy */
+};
+/* The pointer's shape while it is over the current window's client area (the caption and frame
+ * keep the desktop's own), from the desktop's cursor theme. The window keeps it until it is
+ * changed again; a hidden pointer stays hidden (set_cursor_visible) and takes the shape when
+ * shown. Any other shape: false, ERROR_BAD_ARGUMENT, nothing changed. */
+VESK_API bool set_cursor_shape(int shape);
+/* Hides (false) or shows (true) the pointer while it is over the current window's client area;
+ * it is shown when a window opens. Mouse events still come while it is hidden. */
+VESK_API bool set_cursor_visible(bool visible);
+
+/* Puts the area with corners (x1, y1) and (x2, y2), both included, in either order and clamped
+ * to the window, of the shown page (or of the drawing page) on the desktop's clipboard as a
+ * picture, as save_image takes it: client pixels, whatever the viewport. Other programs can
+ * paste it as PNG and in the other picture forms the desktop's toolkit offers (BMP among them).
+ * The window's system menu entry "Copy image" does the same for the whole shown page. The
+ * clipboard holds the picture while this program runs and until something else is copied. */
+VESK_API bool copy_image_to_clipboard(int x1, int y1, int x2, int y2, bool use_drawing_page);
+/* Puts text, read in the text encoding (set_text_encoding) up to its terminating NUL, on the
+ * desktop's clipboard, where other programs paste it as text. A null text: false,
+ * ERROR_BAD_ARGUMENT. */
+VESK_API bool copy_text_to_clipboard(const char* text);
+/* The text on the desktop's clipboard, in the text encoding: UTF-8 as it is, or Windows-1252
+ * with '?' for each character it cannot hold. "" when the clipboard holds no text (nothing, or
+ * only a picture). Null when it could not be read: the program that holds the clipboard did not
+ * answer within about 5 seconds (the call returns then), or no display; the last error is then
+ * ERROR_FAILED and get_error_text says why. The text stays as it is, at the same address, until
+ * the same thread calls get_clipboard_text again (or ends). On Wayland the desktop lets a
+ * program read the clipboard only while one of its windows has the keyboard focus. */
+VESK_API const char* get_clipboard_text(void);
+
 /* ---- Events, in order ------------------------------------------------------------------------
  * Beside the key and click queues above (which stay as they are), each window keeps one stream
  * of everything that happens in it, oldest first: keys going down and up, the characters they
- * type, mouse moves, buttons, the wheel and the close button. A program that must know what came
- * first (a release before a move), which keys are held or which modifiers were held reads it. */
+ * type, mouse moves, buttons, the wheel, the close button and the keyboard focus. A program that
+ * must know what came first (a release before a move), which keys are held or which modifiers were
+ * held reads it. */
 enum {
   EVENT_KEY_DOWN = 1, /* a key went down, or repeats while held (repeat 1) */
   EVENT_KEY_UP,       /* a key came up */
@@ -610,7 +664,9 @@ enum {
   EVENT_BUTTON_DOWN,  /* a mouse button went down in the client area */
   EVENT_BUTTON_UP,    /* it came up (in the client area) */
   EVENT_WHEEL,        /* the wheel turned over the client area */
-  EVENT_CLOSE         /* the close button was pressed (window opened without close_exits) */
+  EVENT_CLOSE,        /* the close button was pressed (window opened without close_exits) */
+  EVENT_FOCUS_GAINED, /* the window got the keyboard focus */
+  EVENT_FOCUS_LOST    /* the window lost the keyboard focus (all keys and buttons count as up) */
 };
 /* Mouse buttons, as bits in held_buttons and get_mouse_buttons. */
 enum { BUTTON_LEFT = 1, BUTTON_RIGHT = 2, BUTTON_MIDDLE = 4 };
@@ -745,8 +801,11 @@ typedef struct VeskEvent {
  *   - At most 4096 events are kept per window. Moves not yet read merge: a move queued right
  *     behind another replaces it. When the stream is full the oldest events go, and the next
  *     event read counts them in lost.
- *   - After the window loses the keyboard focus, every key, modifier and button counts as up
- *     (the releases made elsewhere are never seen). */
+ *   - EVENT_FOCUS_GAINED when the window gets the keyboard focus (the desktop usually gives it
+ *     to a window as it opens: then it is often the first event), EVENT_FOCUS_LOST when it
+ *     loses it. After the window loses the keyboard focus, every key, modifier and button
+ *     counts as up (the releases made elsewhere are never seen). A headless window never has
+ *     the focus and gets neither. */
 VESK_API bool read_event(VeskEvent* event, int timeout_ms);
 /* Whether the key (a key code above; 'a' to 'z' as 'A' to 'Z') is held in the current window
  * now, from the events seen. A value that names no key (a character no key is named by, such as '!'

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/clipboard.h"
+#include "platform/desktop/cursor_shape.h"
 #include "platform/desktop/window.h"
 #include "platform/printing/printing.h"
 
@@ -71,11 +73,57 @@ class Backend {
   // The choice of a printer: a dialog where there is a display, else the default printer.
   virtual DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) = 0;
 
+  // The window's look, on its owner thread (window_look.h sees to that); each persists until it
+  // is changed. False, with last_error_text set, where the backend cannot. The defaults refuse,
+  // so that a backend without them still builds.
+  // The title (UTF-8) the window system shows for the window, in its caption when it has one.
+  virtual bool set_title(Window& window, const std::string& title) {
+    (void)window;
+    (void)title;
+    return refuse_unavailable("changing a window's title");
+  }
+  // The pointer's shape over the client area, or no pointer there when `visible` is false; the
+  // frame and caption keep the window system's own.
+  virtual bool set_cursor(Window& window, CursorShape shape, bool visible) {
+    (void)window;
+    (void)shape;
+    (void)visible;
+    return refuse_unavailable("changing the pointer");
+  }
+
+  // The desktop's clipboard. Any thread; the clipboard is the process's, not a window's.
+  // Puts text (UTF-8) on the clipboard in every text form the toolkit offers.
+  virtual bool set_clipboard_text(const std::string& text) {
+    (void)text;
+    return refuse_unavailable("the clipboard");
+  }
+  // Puts a picture on the clipboard: PNG and whatever other image forms the toolkit offers.
+  virtual bool set_clipboard_image(raster::Bitmap picture) {
+    (void)picture;
+    return refuse_unavailable("the clipboard");
+  }
+  // Asks for the clipboard's text and returns at once; `answered` runs once, on a thread of the
+  // backend's own or on the caller's before this returns, when the answer is there. It may come
+  // late or never (an owner that does not answer): read_clipboard_text (clipboard.h) bounds the
+  // wait.
+  virtual void request_clipboard_text(std::function<void(ClipboardAnswer)> answered) {
+    answered(ClipboardAnswer::failed(std::string(name()) +
+                                     " backend: the clipboard is not available on this backend"));
+  }
+
   // A thread starts (true) or stops (false) waiting for input that `source` will signal. Only
   // the headless backend keeps count, so that a test can inject input once a reader waits.
   virtual void input_wait(const void* source, bool starts) {
     (void)source;
     (void)starts;
+  }
+
+ protected:
+  // What a default above answers: false, and why in last_error_text.
+  bool refuse_unavailable(const char* what) const {
+    set_last_error_text(std::string(name()) + " backend: " + what +
+                        " is not available on this backend");
+    return false;
   }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/desktop/backend.h"
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
+#include "platform/desktop/window_look.h"
 
 namespace vesk::desktop {
 
@@ -27,6 +28,9 @@ Result default_window_procedure(Window* window, unsigned message, WParam wparam,
       if (send_message(window, WM_NCHITTEST, 0, lparam) == HTCAPTION && window->alive())
         backend().begin_move_drag(*window, point_from_param(lparam), wparam);
       return 0;
+    case WM_SETTEXT:
+    case WM_SETCURSORSHAPE:
+      return handle_look_message(window, message, lparam);
     case WM_PAINT:
       // An empty paint: the update region is validated, the screen keeps what it holds.
       window->end_paint(window->begin_paint());

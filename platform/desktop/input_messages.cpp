@@ -124,6 +124,10 @@ void InputMessages::close_keystroke() {
   post(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+void InputMessages::focus_gained() {
+  post(WM_SETFOCUS, 0, 0);
+}
+
 void InputMessages::focus_lost() {
   repeating_key_ = 0;
   post(WM_KILLFOCUS, 0, 0);

@@ -78,6 +78,8 @@ class InputMessages {
   // The keyboard focus went to another window: WM_KILLFOCUS. The window counts every key and
   // button as up from here on; the next press of a key is no repeat.
   void focus_lost();
+  // The window got the keyboard focus: WM_SETFOCUS.
+  void focus_gained();
 
   // The pointer is at client point `at`: WM_MOUSEMOVE, unless it is outside the client area or
   // at the point of the last move posted (toolkits report moves within one pixel).

@@ -14,7 +14,11 @@ namespace vesk::desktop {
 
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_DESTROY = 0x0002;
+// The window gained (WM_SETFOCUS) or lost (WM_KILLFOCUS) the keyboard focus.
+inline constexpr unsigned WM_SETFOCUS = 0x0007;
 inline constexpr unsigned WM_KILLFOCUS = 0x0008;
+// Sets the window's title: lParam points to the desktop layer's request (window_look.cpp).
+inline constexpr unsigned WM_SETTEXT = 0x000C;
 inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
 inline constexpr unsigned WM_QUIT = 0x0012;
@@ -49,6 +53,10 @@ inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 // the press, handed back to it unchanged. Posted by the backend, so that it keeps its place among
 // the input; default_window_procedure starts the move.
 inline constexpr unsigned WM_FRAMEPRESS = 0x8000;
+// WM_SETCURSORSHAPE: sets the pointer over the client area; lParam points to the desktop layer's
+// request (window_look.cpp). Sent to the owner thread, which alone may touch the backend's side
+// of its window.
+inline constexpr unsigned WM_SETCURSORSHAPE = 0x8040;
 
 // The key and button flags in wParam of the mouse messages: the state just after the message's
 // own change (a button's down message has its flag, its up message not).

@@ -29,7 +29,8 @@ void post_quit_message(int code);
 // (an empty paint, so the update region is validated), turns the window system's own system
 // commands into their actions (SC_CLOSE posts WM_CLOSE, SC_MINIMIZE, SC_KEYMENU opens the
 // system menu), on WM_FRAMEPRESS asks the window's procedure for WM_NCHITTEST at the point and,
-// on HTCAPTION, has the backend start moving the window with the pointer, and ignores
+// on HTCAPTION, has the backend start moving the window with the pointer, applies the title
+// and pointer asked for on WM_SETTEXT and WM_SETCURSORSHAPE (window_look.h), and ignores
 // everything else with 0.
 Result default_window_procedure(Window* window, unsigned message, WParam wparam, LParam lparam);
 

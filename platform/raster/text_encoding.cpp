@@ -92,4 +92,15 @@ std::string to_utf8(std::string_view text, TextEncoding encoding) {
   return out;
 }
 
+std::string from_utf8(std::string_view utf8, TextEncoding encoding) {
+  if (encoding == TextEncoding::utf8) return to_utf8(utf8, TextEncoding::utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for_each_char(utf8, TextEncoding::utf8, [&](char32_t c) {
+    const auto byte = windows_1252_byte(c);
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
+  });
+  return out;
+}
+
 }  // namespace vesk::raster

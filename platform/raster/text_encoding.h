@@ -39,5 +39,8 @@ void for_each_char(std::string_view text, TextEncoding encoding, Each each) {
 // The characters of `text` as UTF-8, what the window system and the printing system take;
 // malformed UTF-8 becomes U+FFFD.
 std::string to_utf8(std::string_view text, TextEncoding encoding);
+// The other way: UTF-8 text from outside (malformed sequences as U+FFFD) in `encoding`; in
+// Windows-1252 a character the code page lacks becomes '?'.
+std::string from_utf8(std::string_view utf8, TextEncoding encoding);
 
 }  // namespace vesk::raster

@@ -242,6 +242,12 @@ TEST_F(EventStreamTest, EachMessageBecomesItsEventWithTranslatedModifiersAndButt
       {"a character beyond the code page", WM_UNICHAR, 0x1F600, 1,
        with(event(EVENT_CHARACTER, 3, 4, MODIFIER_SHIFT, BUTTON_LEFT), &VeskEvent::character,
             0x1F600)},
+      // The focus: its gain keeps what is held, its loss lets go of every key and button.
+      {"focus gained", WM_SETFOCUS, 0, 0,
+       event(EVENT_FOCUS_GAINED, 3, 4, MODIFIER_SHIFT, BUTTON_LEFT)},
+      {"focus lost", WM_KILLFOCUS, 0, 0, event(EVENT_FOCUS_LOST, 3, 4, 0, 0)},
+      {"a move after the focus went holds nothing", WM_MOUSEMOVE, kNone, at(5, 6),
+       event(EVENT_MOUSE_MOVE, 5, 6, 0, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +275,7 @@ TEST_F(EventStreamTest, EachMessageBecomesItsEventWithTranslatedModifiersAndButt
 }
 
 TEST_F(EventStreamTest, MessagesThatAreNoInputMakeNoEvent) {
-  for (const unsigned message : {WM_NULL, WM_NCHITTEST, WM_SYSCOMMAND, WM_KILLFOCUS})
+  for (const unsigned message : {WM_NULL, WM_NCHITTEST, WM_SYSCOMMAND, WM_SETTEXT})
     send_input(message, 0, 0);
   // A key code outside 1..255 and a wheel turn of less than a notch are none either.
   send_input(WM_KEYDOWN, 0, 1);

@@ -72,7 +72,8 @@ TEST_F(WindowListTest, NewWindowHasItsMenuAndIsShown) {
                                                  {1, "Print 2\" wide..."},
                                                  {2, "Print 4.5\" wide..."},
                                                  {3, "Print 7\" wide..."},
-                                                 {0, ""}};
+                                                 {0, ""},
+                                                 {5, "Copy image"}};
   EXPECT_EQ(w->menu(), expected);
   EXPECT_TRUE(desktop::headless_backend()->visible(*w));
   EXPECT_TRUE(w->params().titled);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/desktop/gtk/clipboard.h"
 #include "platform/desktop/gtk/dialogs.h"
 #include "platform/desktop/gtk/gtk_window.h"
 #include "platform/desktop/gtk/print_dialog.h"
@@ -63,6 +64,37 @@ class GtkBackend final : public Backend {
 
   void minimize_window(Window& window) override {
     if (GtkHostWindow* w = host(window)) gtk::post([w] { w->minimize(); });
+  }
+
+  bool set_title(Window& window, const std::string& title) override {
+    if (GtkHostWindow* w = host(window)) gtk::post([w, title] { w->set_title(title); });
+    return true;
+  }
+
+  bool set_cursor(Window& window, CursorShape shape, bool visible) override {
+    if (GtkHostWindow* w = host(window))
+      gtk::post([w, shape, visible] { w->set_cursor(shape, visible); });
+    return true;
+  }
+
+  // The clipboard is taken on the toolkit thread; the caller waits for that, so that a program
+  // reading the clipboard right after finds what it put there.
+  bool set_clipboard_text(const std::string& text) override {
+    gtk::call([&text] { gtk::set_clipboard_text(text); });
+    return true;
+  }
+
+  bool set_clipboard_image(raster::Bitmap picture) override {
+    std::string error;
+    if (gtk::call([&] { return gtk::set_clipboard_image(picture, error); })) return true;
+    set_last_error_text(error);
+    return false;
+  }
+
+  void request_clipboard_text(std::function<void(ClipboardAnswer)> answered) override {
+    gtk::post([answered = std::move(answered)]() mutable {
+      gtk::request_clipboard_text(std::move(answered));
+    });
   }
 
   void open_system_menu(Window& window) override {

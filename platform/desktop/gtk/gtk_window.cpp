@@ -102,6 +102,7 @@ void GtkHostWindow::build() {
   gtk_container_add(GTK_CONTAINER(toplevel), client_);
   connect(client_, "draw", on_draw_client, this);
   connect(client_, "size-allocate", on_client_allocated, this, true);
+  connect(client_, "realize", on_client_realized, this, true);
   gtk::connect_client_input(*this, client_);
 
   if (params.titled) {
@@ -116,6 +117,8 @@ void GtkHostWindow::build() {
   gtk::connect_key_input(*this, toplevel_.get());
   connect(toplevel, "delete-event", on_delete, this);
   connect(toplevel, "configure-event", on_configure, this);
+  // The loss of the focus is posted with the key input (which it releases); its gain here.
+  connect(toplevel, "focus-in-event", on_focus_gained, this);
   gtk_window_move(toplevel, params.left, params.top);
 
   gtk_widget_realize(toplevel_.get());
@@ -134,6 +137,7 @@ void GtkHostWindow::build_titlebar(GtkWindow* toplevel) {
   // leaves. The label sits in a viewport that asks for no width of its own, so that a long
   // title never widens the window; expanding, it takes all the room there is.
   GtkWidget* label = gtk_label_new(title_.c_str());
+  caption_ = label;
   gtk_label_set_single_line_mode(GTK_LABEL(label), TRUE);
   gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
   gtk_style_context_add_class(gtk_widget_get_style_context(label), "title");
@@ -201,6 +205,67 @@ void GtkHostWindow::update(const Rect& rect, const raster::Bitmap& source) {
 
 void GtkHostWindow::minimize() {
   gtk_window_iconify(GTK_WINDOW(toplevel_.get()));
+}
+
+void GtkHostWindow::set_title(const std::string& title) {
+  title_ = utf8_prefix(title, kMaxCaptionBytes);
+  if (!toplevel_) return;
+  gtk_window_set_title(GTK_WINDOW(toplevel_.get()), title_.c_str());
+  if (header_bar_) gtk_header_bar_set_title(GTK_HEADER_BAR(header_bar_), title_.c_str());
+  if (caption_) gtk_label_set_text(GTK_LABEL(caption_), title_.c_str());
+}
+
+void GtkHostWindow::set_cursor(CursorShape shape, bool visible) {
+  cursor_shape_ = shape;
+  cursor_visible_ = visible;
+  apply_cursor();
+}
+
+void GtkHostWindow::apply_cursor() {
+  GdkWindow* client = client_ != nullptr ? gtk_widget_get_window(client_) : nullptr;
+  if (client == nullptr) return;  // on_client_realized applies it
+  if (cursor_visible_ && cursor_shape_ == CursorShape::arrow) {
+    // The toolkit's own pointer, as before any change.
+    gdk_window_set_cursor(client, nullptr);
+    return;
+  }
+  // Names of the desktop's cursor themes (the CSS names), which every backend of the toolkit
+  // knows, with fallbacks of its own where a theme lacks one.
+  const char* name = "none";
+  if (cursor_visible_) {
+    switch (cursor_shape_) {
+      case CursorShape::crosshair:
+        name = "crosshair";
+        break;
+      case CursorShape::hand:
+        name = "pointer";
+        break;
+      case CursorShape::text:
+        name = "text";
+        break;
+      case CursorShape::wait:
+        name = "wait";
+        break;
+      case CursorShape::arrow:
+        name = "default";
+        break;
+    }
+  }
+  GdkDisplay* display = gdk_window_get_display(client);
+  GdkCursor* cursor = gdk_cursor_new_from_name(display, name);
+  if (cursor == nullptr && !cursor_visible_)
+    cursor = gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR);
+  gdk_window_set_cursor(client, cursor);
+  if (cursor != nullptr) g_object_unref(cursor);
+}
+
+gboolean GtkHostWindow::on_focus_gained(GtkWidget*, GdkEvent*, GtkHostWindow* self) {
+  self->input_.focus_gained();
+  return FALSE;
+}
+
+void GtkHostWindow::on_client_realized(GtkWidget*, GtkHostWindow* self) {
+  self->apply_cursor();
 }
 
 void GtkHostWindow::begin_move_drag(Point screen, std::uint32_t time) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/cursor_shape.h"
 #include "platform/desktop/gtk/click_tracker.h"
 #include "platform/desktop/gtk/gtk_handles.h"
 #include "platform/desktop/gtk/system_menu.h"
@@ -41,6 +42,10 @@ class GtkHostWindow {
   // Applies what was presented since the last flush.
   void flush_pending();
   void minimize();
+  // The title the window manager and the caption show (UTF-8), and the pointer over the client
+  // area; each stays until changed.
+  void set_title(const std::string& title);
+  void set_cursor(CursorShape shape, bool visible);
   void begin_move_drag(Point screen, std::uint32_t time);
   // What opened the system menu, which decides where it shows: under the menu button, at the
   // pointer for a click on the caption, else (from the keyboard or the program) at the client
@@ -66,11 +71,15 @@ class GtkHostWindow {
   void build_titlebar(GtkWindow* toplevel);
   void build_frame(GtkWindow* toplevel);
   void publish_geometry();
+  // Puts cursor_ on the client area's own window, once it has one.
+  void apply_cursor();
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, GtkHostWindow* self);
   static gboolean on_draw_client(GtkWidget*, cairo_t* cr, GtkHostWindow* self);
   static gboolean on_draw_frame(GtkWidget*, cairo_t* cr, GtkHostWindow* self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, GtkHostWindow* self);
+  static void on_client_realized(GtkWidget*, GtkHostWindow* self);
+  static gboolean on_focus_gained(GtkWidget*, GdkEvent*, GtkHostWindow* self);
   static void on_client_allocated(GtkWidget*, GdkRectangle*, GtkHostWindow* self);
   static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, GtkHostWindow* self);
   static void on_close_clicked(GtkButton*, GtkHostWindow* self);
@@ -83,6 +92,7 @@ class GtkHostWindow {
   gtk::OwnedWidget toplevel_;
   GtkWidget* client_ = nullptr;       // the drawing area, owned by toplevel_
   GtkWidget* header_bar_ = nullptr;   // of a titled window, owned by toplevel_
+  GtkWidget* caption_ = nullptr;      // the title's label in the header bar
   GtkWidget* menu_button_ = nullptr;  // in the header bar, as are the next two
   GtkWidget* minimize_button_ = nullptr;
   GtkWidget* close_button_ = nullptr;
@@ -92,6 +102,8 @@ class GtkHostWindow {
   gtk::ClickTracker clicks_;
   GtkIMContext* input_method_ = nullptr;  // ours: one reference
   InputMessages input_;
+  CursorShape cursor_shape_ = CursorShape::arrow;
+  bool cursor_visible_ = true;
 
   // Screen rectangles of the client area and of the whole window.
   mutable std::mutex geometry_mutex_;

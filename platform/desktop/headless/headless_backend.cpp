@@ -53,6 +53,84 @@ void HeadlessBackend::destroy_window(Window& window) {
 
 void HeadlessBackend::minimize_window(Window&) {}
 
+bool HeadlessBackend::set_title(Window& window, const std::string& title) {
+  std::lock_guard lock(mutex_);
+  titles_[&window] = title;
+  return true;
+}
+
+bool HeadlessBackend::set_cursor(Window& window, CursorShape shape, bool visible) {
+  std::lock_guard lock(mutex_);
+  cursors_[&window] = Cursor{shape, visible};
+  return true;
+}
+
+std::optional<std::string> HeadlessBackend::title(const Window& window) const {
+  std::lock_guard lock(mutex_);
+  const auto it = titles_.find(&window);
+  return it == titles_.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<HeadlessBackend::Cursor> HeadlessBackend::cursor(const Window& window) const {
+  std::lock_guard lock(mutex_);
+  const auto it = cursors_.find(&window);
+  return it == cursors_.end() ? std::nullopt : std::optional(it->second);
+}
+
+bool HeadlessBackend::set_clipboard_text(const std::string& text) {
+  put_clipboard_text(text);
+  return true;
+}
+
+bool HeadlessBackend::set_clipboard_image(raster::Bitmap picture) {
+  std::lock_guard lock(mutex_);
+  clipboard_text_.reset();
+  clipboard_image_ = std::move(picture);
+  return true;
+}
+
+void HeadlessBackend::put_clipboard_text(std::string text) {
+  std::lock_guard lock(mutex_);
+  clipboard_image_.reset();
+  clipboard_text_ = std::move(text);
+}
+
+void HeadlessBackend::request_clipboard_text(std::function<void(ClipboardAnswer)> answered) {
+  std::string text;
+  {
+    std::lock_guard lock(mutex_);
+    if (hold_clipboard_) {
+      held_clipboard_requests_.push_back(std::move(answered));
+      return;
+    }
+    text = clipboard_text_.value_or("");
+  }
+  answered(ClipboardAnswer::of(std::move(text)));
+}
+
+void HeadlessBackend::hold_clipboard_answers(bool hold) {
+  std::vector<std::function<void(ClipboardAnswer)>> held;
+  std::string text;
+  {
+    std::lock_guard lock(mutex_);
+    hold_clipboard_ = hold;
+    if (hold) return;
+    held.swap(held_clipboard_requests_);
+    text = clipboard_text_.value_or("");
+  }
+  for (auto& answered : held) answered(ClipboardAnswer::of(text));
+}
+
+std::optional<std::string> HeadlessBackend::clipboard_text() const {
+  std::lock_guard lock(mutex_);
+  return clipboard_text_;
+}
+
+std::optional<raster::Bitmap> HeadlessBackend::clipboard_image() const {
+  std::lock_guard lock(mutex_);
+  return clipboard_image_;
+}
+
 void HeadlessBackend::open_system_menu(Window& window) {
   unsigned choice = 0;
   {

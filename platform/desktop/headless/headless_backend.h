@@ -28,6 +28,15 @@ class HeadlessBackend final : public Backend {
   void open_system_menu(Window& window) override;
   int hit_test(Window& window, Point screen) override;
   void begin_move_drag(Window& window, Point screen, WParam press) override;
+  // The title and pointer are kept per window, for tests to read; nothing is shown.
+  bool set_title(Window& window, const std::string& title) override;
+  bool set_cursor(Window& window, CursorShape shape, bool visible) override;
+  // The clipboard is the process's own, in memory: text or a picture, the last one put there.
+  // Its text is answered at once (empty when it holds a picture or nothing), unless a test holds
+  // the answers (hold_clipboard_answers).
+  bool set_clipboard_text(const std::string& text) override;
+  bool set_clipboard_image(raster::Bitmap picture) override;
+  void request_clipboard_text(std::function<void(ClipboardAnswer)> answered) override;
   // Each dialog answers at once, unless the test holds it (hold_*): then it stays open until the
   // test answers it or it is dismissed (answered as cancelled).
   // Keeps the text (message_box_texts) and is closed at once.
@@ -69,6 +78,24 @@ class HeadlessBackend final : public Backend {
   bool message_box_open() const;
   // False when no held box is open.
   bool close_message_box();
+
+  // The window's title and pointer as last set; nullopt before the first change.
+  std::optional<std::string> title(const Window& window) const;
+  struct Cursor {
+    CursorShape shape = CursorShape::arrow;
+    bool visible = true;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+  };
+  std::optional<Cursor> cursor(const Window& window) const;
+  // What the clipboard holds: its text, or its picture (nullopt for the other kind and before
+  // anything was put there).
+  std::optional<std::string> clipboard_text() const;
+  std::optional<raster::Bitmap> clipboard_image() const;
+  // Puts text on the clipboard as another program would.
+  void put_clipboard_text(std::string text);
+  // While held, requests for the clipboard's text are never answered, as by an owner that does
+  // not answer; released, the ones held are answered.
+  void hold_clipboard_answers(bool hold);
 
   // The next open_system_menu posts WM_SYSCOMMAND with this id (nothing when none is queued).
   void queue_menu_choice(unsigned id);
@@ -126,6 +153,12 @@ class HeadlessBackend final : public Backend {
   std::size_t move_drags_ = 0;
   std::optional<MoveDrag> last_move_drag_;
   std::map<const Window*, std::size_t> presents_;
+  std::map<const Window*, std::string> titles_;
+  std::map<const Window*, Cursor> cursors_;
+  std::optional<std::string> clipboard_text_;
+  std::optional<raster::Bitmap> clipboard_image_;
+  bool hold_clipboard_ = false;
+  std::vector<std::function<void(ClipboardAnswer)>> held_clipboard_requests_;
 };
 
 // The installed backend if it is the headless one, else null.

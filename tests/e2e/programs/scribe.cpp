@@ -12,6 +12,13 @@
 //   message          -> "message <text>" of the message box or question shown, or "message none"
 //   pages DRAW SHOW  -> "ok": the current window's drawing and shown pages
 //   closed           -> "closed yes" once for each press of the close button, else "closed no"
+//   encoding N       -> "ok": set_text_encoding(N)
+//   title TEXT       -> "title ok" or "title failed WHY": the current window's new title
+//   cursor SHAPE VISIBLE -> "cursor ok" or "cursor failed WHY": its pointer's shape and visibility
+//   copytext TEXT    -> "copytext ok" or "copytext failed WHY": the text onto the clipboard
+//   copyimage X1 Y1 X2 Y2 -> "copyimage ok" or "copyimage failed WHY": that area of the shown page
+//   paste            -> "paste text TEXT" (the clipboard's text) or "paste null WHY"
+//   event MS         -> "event TYPE" of the next event (waiting at most MS), or "event none"
 // At the end of its input it closes every window and ends with status 0.
 #include <chrono>
 #include <climits>
@@ -119,6 +126,41 @@ int main() {
       set_drawing_page(drawing);
       set_shown_page(shown);
       answer("ok");
+    } else if (command == "encoding") {
+      int encoding = 0;
+      in >> encoding;
+      set_text_encoding(encoding);
+      answer("ok");
+    } else if (command == "title") {
+      const std::string title = rest_of(in);
+      answer(set_window_title(title.c_str()) ? "title ok"
+                                             : std::string("title failed ") + get_error_text());
+    } else if (command == "cursor") {
+      int shape = 0, visible = 1;
+      in >> shape >> visible;
+      answer(set_cursor_shape(shape) && set_cursor_visible(visible != 0)
+                 ? "cursor ok"
+                 : std::string("cursor failed ") + get_error_text());
+    } else if (command == "copytext") {
+      const std::string text = rest_of(in);
+      answer(copy_text_to_clipboard(text.c_str())
+                 ? "copytext ok"
+                 : std::string("copytext failed ") + get_error_text());
+    } else if (command == "copyimage") {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      in >> x1 >> y1 >> x2 >> y2;
+      answer(copy_image_to_clipboard(x1, y1, x2, y2, false)
+                 ? "copyimage ok"
+                 : std::string("copyimage failed ") + get_error_text());
+    } else if (command == "paste") {
+      const char* text = get_clipboard_text();
+      answer(text != nullptr ? std::string("paste text ") + text
+                             : std::string("paste null ") + get_error_text());
+    } else if (command == "event") {
+      int timeout = 0;
+      in >> timeout;
+      VeskEvent event;
+      answer(read_event(&event, timeout) ? "event " + std::to_string(event.type) : "event none");
     } else if (command == "closed") {
       answer(close_requested() ? "closed yes" : "closed no");
     } else {
