@@ -5,11 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/drawing.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
-#include "graphics/window/window_open.h"
 #include "platform/images/image_file.h"
 #include "platform/raster/shapes.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/text_encoding.h"
 #include "graphics/export/capture.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
 #include "platform/desktop/backend.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "graphics/window/window_open.h"
+#include "graphics/control/window_open.h"
 #include "platform/desktop/messages.h"
 #include "support/graphics/library_fixture.h"
 #include "vesk/graphics.h"

@@ -1,8 +1,8 @@
 // The current window's title and pointer.
 #include <string>
 
-#include "graphics/draw/arguments.h"
 #include "graphics/draw/text_encoding.h"
+#include "graphics/window/arguments.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_list.h"
