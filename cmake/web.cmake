@@ -34,7 +34,9 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${vesk_web_node_
 add_library(vesk_web_program INTERFACE)
 target_link_options(vesk_web_program INTERFACE
   -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sMAXIMUM_MEMORY=2GB -sDEFAULT_PTHREAD_STACK_SIZE=2MB -sTOTAL_STACK=2MB)
+  -sMAXIMUM_MEMORY=2GB -sDEFAULT_PTHREAD_STACK_SIZE=2MB -sTOTAL_STACK=2MB
+  # Growth makes only JavaScript's views of memory slower, which the library hardly uses.
+  -Wno-pthreads-mem-growth)
 
 # Programs run under node (tests, benchmarks): the machine's files as they are (the golden
 # pictures, the files tests write) and node's environment. Node reads the .wasm beside the script
