@@ -80,7 +80,7 @@ std::vector<Shape> boxes(int size) {
 
 // Waits until the window's screen holds everything drawn so far.
 void make_visible() {
-  vesk::desktop::Window* window = window_handle(get_current_window());
+  vesk::desktop::Window* window = vesk::window_handle(get_current_window());
   if (window == nullptr || !window->wait_until_painted(std::chrono::seconds(60))) std::abort();
 }
 
