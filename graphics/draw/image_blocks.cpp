@@ -9,6 +9,7 @@
 #include "graphics/window/arguments.h"
 #include "graphics/window/errors.h"
 #include "graphics/window/window_list.h"
+#include "graphics/window/window_size.h"
 #include "platform/images/image_file.h"
 #include "platform/raster/shapes.h"
 
