@@ -96,11 +96,15 @@ var VeskConsoleLibrary = {
       VeskConsole.term = term;
       window.veskConsole = {
         term: term,
-        // The terminal's text, lines joined by '\n', trailing blanks cut: for tests.
+        // The terminal's text, its lines as written (a long one whole), trailing blanks cut:
+        // for tests.
         text: function() {
-          var buf = term.buffer.active, lines = [];
-          for (var i = 0; i < buf.length; i++) lines.push(buf.getLine(i).translateToString(true));
-          return lines.join('\n').replace(/\n+$/, '');
+          var buf = term.buffer.active, text = '';
+          for (var i = 0; i < buf.length; i++) {
+            var line = buf.getLine(i);
+            text += (i > 0 && !line.isWrapped ? '\n' : '') + line.translateToString(true);
+          }
+          return text.replace(/\n+$/, '');
         },
         // Types as the keyboard would.
         type: function(data) { VeskConsole.typed(data); }
