@@ -346,3 +346,7 @@ var VeskConsoleLibrary = {
 };
 
 mergeInto(LibraryManager.library, VeskConsoleLibrary);
+
+// Every program that writes to its standard streams (the library does) has the console pane,
+// whether or not it reads.
+LibraryManager.library.fd_write__deps = (LibraryManager.library.fd_write__deps || []).concat(['$VeskConsole']);
