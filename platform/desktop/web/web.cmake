@@ -13,7 +13,7 @@ target_link_options(vesk_web_program INTERFACE "SHELL:--js-library ${VESK_WEB_DI
 # A program as a page: the shell around its canvases and console, for a browser only.
 add_library(vesk_web_page INTERFACE)
 target_link_options(vesk_web_page INTERFACE "SHELL:--shell-file ${VESK_WEB_DIR}/shell.html"
-                    -sENVIRONMENT=web,worker)
+                    -sENVIRONMENT=web,worker -sMINIFY_HTML=0)
 
 # The service worker that isolates a page on a host that sends no headers, from npm
 # (package.json beside this file; installed on first use).

@@ -4,17 +4,18 @@
 // the exported vesk_web_* functions, which only queue messages.
 
 var VeskPageLibrary = {
-  $Vesk__deps: ['$withStackSave', '$allocateUTF8OnStack', '$UTF8ToString'],
+  // The library's objects are written out as literals: maps and sets are made here.
+  $Vesk__postset: 'Vesk.hosts = new Map(); Vesk.due = new Set(); Vesk.dialogs = new Map();',
   $Vesk: {
-    hosts: new Map(),  // host address -> its frame's parts
-    due: new Set(),    // hosts with a present to put on their canvas at the next frame
+    hosts: null,  // host address -> its frame's parts
+    due: null,    // hosts with a present to put on their canvas at the next frame
     frameRequested: false,
     ended: false,
     // Counted for the page's tests and measurements: animation frames that put pixels on a
     // canvas, and the presents put there.
     stats: {frames: 0, flushes: 0},
     menu: null,
-    dialogs: new Map(),
+    dialogs: null,  // dialog number -> its element
     move: null,
 
     WM_KILLFOCUS: 0x0008, WM_CLOSE: 0x0010, WM_SYSCOMMAND: 0x0112, WM_MOUSEMOVE: 0x0200,
@@ -111,6 +112,16 @@ var VeskPageLibrary = {
       Vesk.desktop().appendChild(frame);
     },
 
+    // Calls f with the strings as C strings on the stack, which is as it was afterwards.
+    withStrings: function(strings, f) {
+      var top = stackSave();
+      try {
+        return f.apply(null, strings.map(function(s) { return allocateUTF8OnStack(s); }));
+      } finally {
+        stackRestore(top);
+      }
+    },
+
     pointParam: function(x, y) { return ((y & 0xFFFF) << 16) | (x & 0xFFFF); },
 
     post: function(host, message, wparam, lparam) {
@@ -175,10 +186,9 @@ var VeskPageLibrary = {
       var key = function(down) {
         return function(e) {
           if (Vesk.ended || !Vesk.hosts.has(host) || e.isComposing) return;
-          var taken = withStackSave(function() {
-            return _vesk_web_key(host, down, allocateUTF8OnStack(e.code || ''),
-                                 allocateUTF8OnStack(e.key || ''), e.shiftKey, e.ctrlKey,
-                                 e.altKey, e.repeat);
+          var taken = Vesk.withStrings([e.code || '', e.key || ''], function(code, name) {
+            return _vesk_web_key(host, down, code, name, e.shiftKey, e.ctrlKey, e.altKey,
+                                 e.repeat);
           });
           // The browser keeps its reload and developer keys.
           if (taken && !/^F(5|11|12)$/.test(e.key)) e.preventDefault();
@@ -393,8 +403,8 @@ var VeskPageLibrary = {
       box.append(name, notice);
       var save = function() {
         if (Vesk.ended) return;
-        var refusal = withStackSave(function() {
-          return _vesk_web_save_try(id, allocateUTF8OnStack(name.value));
+        var refusal = Vesk.withStrings([name.value], function(text) {
+          return _vesk_web_save_try(id, text);
         });
         if (refusal) {
           notice.textContent = UTF8ToString(refusal);
