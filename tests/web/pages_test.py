@@ -2,10 +2,13 @@
 """The library's pages in headless Chromium: the demo's picture on its canvas, input reaching
 read_event, windows at their places, the end of a program shown on the page.
 
-usage: pages_test.py PAGES_DIR [unittest arguments]"""
+usage: pages_test.py PAGES_DIR OWN_PAGE_DIR [unittest arguments]"""
+import functools
+import http.server
 import os
 import re
 import sys
+import threading
 import time
 import unittest
 
@@ -15,6 +18,7 @@ import cdp
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 PAGES = None
+OWN_PAGE = None  # the README's first program, built with vesk-web.pc
 
 # DevTools modifier bits.
 ALT, CTRL, SHIFT = 1, 2, 8
@@ -163,21 +167,96 @@ class Pages(unittest.TestCase):
             self.assertEqual(set(tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)),
                              {colour}, f'window {index}')
 
-    def test_close_box_of_a_close_exits_window_ends_the_program(self):
-        self.load('close_exits.html')
-        b = self.browser
-        b.wait_for_output('ready')
-        self.assertIsNone(b.evaluate('document.body.dataset.exitStatus'))
-        b.evaluate("document.querySelector('.vesk-window .vesk-close').click()")
-        self.assertEqual(b.exit_status(), '0')
-        self.assertIn('status 0', b.evaluate(
-            "document.getElementById('vesk-status').textContent"))
-        # The window stays on the page.
-        self.assertEqual(len(b.frames()), 1)
+    def test_closing_a_close_exits_window_ends_the_program(self):
+        # The close box; and the system menu's Close, from the menu button.
+        open_menu = ("document.querySelector('.vesk-window .vesk-menu').dispatchEvent("
+                     "new MouseEvent('mousedown', {button: 0, bubbles: true}))")
+        entries = ("[...document.querySelectorAll('.vesk-system-menu .vesk-menu-item')]"
+                   ".map(e => e.textContent)")
+        choose_close = ("[...document.querySelectorAll('.vesk-system-menu .vesk-menu-item')]"
+                        ".find(e => e.textContent == 'Close').click()")
+        for way in ('close box', 'menu'):
+            with self.subTest(way):
+                self.load('close_exits.html')
+                b = self.browser
+                b.wait_for_output('ready')
+                self.assertIsNone(b.evaluate('document.body.dataset.exitStatus'))
+                if way == 'menu':
+                    b.evaluate(open_menu)
+                    shown = b.evaluate(entries)
+                    self.assertEqual(shown[:2], ['Minimize', 'Close'])
+                    self.assertIn('Save image as...', shown)
+                    self.assertIsNone(b.evaluate('document.body.dataset.exitStatus'))
+                    b.evaluate(choose_close)
+                else:
+                    b.evaluate("document.querySelector('.vesk-window .vesk-close').click()")
+                self.assertEqual(b.exit_status(), '0')
+                self.assertIn('status 0', b.evaluate(
+                    "document.getElementById('vesk-status').textContent"))
+                # The window stays on the page.
+                self.assertEqual(len(b.frames()), 1)
 
+    def test_own_program_built_with_pkg_config(self):
+        server = cdp.Server(OWN_PAGE)
+        try:
+            b = self.browser
+            b.load(server.url('hello.html'))
+            b.wait_for("document.querySelector('.vesk-window') && Vesk.stats.flushes > 0",
+                       'the Hello window')
+            frame = b.frames()[0]
+            self.assertEqual((frame['title'], frame['width'], frame['height']),
+                             ('Hello', 320, 200))
+            # The diagonal line in colour 14, yellow, from corner to corner.
+            corners = """(() => {
+              const c = document.querySelector('.vesk-window canvas').getContext('2d');
+              const a = c.getImageData(0, 0, 1, 1).data, z = c.getImageData(319, 199, 1, 1).data;
+              return a[0] == 255 && a[2] == 85 && z[0] == 255 && z[2] == 85;
+            })()"""
+            b.wait_for(corners, 'the line')
+            width, _, pixels = b.canvas_pixels()
+            for x, y in ((0, 0), (160, 100), (319, 199)):
+                i = (y * width + x) * 4
+                self.assertEqual(tuple(pixels[i:i + 4]), (255, 255, 85, 255), (x, y))
+            # read_key takes a key typed on the canvas; then main returns 0.
+            x0, y0 = b.canvas_origin()
+            b.mouse('mousePressed', x0 + 100, y0 + 150, 'left', 1, buttons=1)
+            b.mouse('mouseReleased', x0 + 100, y0 + 150, 'left', 1)
+            self.assertIsNone(b.evaluate('document.body.dataset.exitStatus'))
+            b.key('keyDown', 'q', 'KeyQ', 'q', vk=81)
+            b.key('keyUp', 'q', 'KeyQ', vk=81)
+            self.assertEqual(b.exit_status(), '0')
+        finally:
+            server.close()
+
+    def test_static_host_without_headers_isolates_itself(self):
+        # A plain static server, as python3 -m http.server is: the page's service worker adds
+        # the headers and reloads it once; then the program runs.
+        handler = functools.partial(PlainHandler, directory=PAGES)
+        plain = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=plain.serve_forever, daemon=True).start()
+        try:
+            b = self.browser
+            b.page('Page.navigate',
+                   url=f'http://127.0.0.1:{plain.server_address[1]}/two_windows.html')
+            b.wait_for('self.crossOriginIsolated', 'the page to isolate itself')
+            self.assertEqual(b.exit_status(), '3')
+            self.assertEqual([f['title'] for f in b.frames()], ['First', 'Second'])
+        finally:
+            plain.shutdown()
+            plain.server_close()
+
+
+class PlainHandler(http.server.SimpleHTTPRequestHandler):
+    """Files as they are, without the isolation headers."""
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
 
 if __name__ == '__main__':
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     PAGES = sys.argv.pop(1)
+    OWN_PAGE = sys.argv.pop(1)
     unittest.main()

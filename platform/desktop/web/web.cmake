@@ -54,3 +54,19 @@ function(vesk_add_web_page target)
                        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${VESK_WEB_PAGES_DIR}/${name})
   endforeach()
 endfunction()
+
+# Installed for programs of one's own: the script side, the shell and the service worker; how to
+# link (vesk-web.pc for pkg-config, vesk-web-config.cmake for CMake).
+get_target_property(vesk_web_program_options vesk_web_program INTERFACE_LINK_OPTIONS)
+list(FILTER vesk_web_program_options EXCLUDE REGEX "^SHELL:--js-library")
+set(VESK_WEB_LINK_FLAGS_LIST -pthread -fexceptions ${vesk_web_program_options})
+string(JOIN " " VESK_WEB_LINK_FLAGS ${VESK_WEB_LINK_FLAGS_LIST})
+configure_file(${VESK_WEB_DIR}/vesk-web.pc.in ${CMAKE_BINARY_DIR}/vesk-web.pc @ONLY)
+configure_file(${VESK_WEB_DIR}/vesk-web-config.cmake.in ${CMAKE_BINARY_DIR}/vesk-web-config.cmake
+               @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/vesk-web.pc DESTINATION lib/pkgconfig COMPONENT development)
+install(FILES ${CMAKE_BINARY_DIR}/vesk-web-config.cmake DESTINATION lib/cmake/vesk-web
+        COMPONENT development)
+install(FILES ${VESK_WEB_DIR}/web_library.js ${VESK_WEB_DIR}/shell.html
+              ${VESK_WEB_PAGES_DIR}/coi-serviceworker.js
+        DESTINATION share/vesk-web COMPONENT development)
