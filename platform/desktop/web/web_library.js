@@ -5,15 +5,16 @@
 
 var VeskPageLibrary = {
   // The library's objects are written out as literals: maps and sets are made here.
-  $Vesk__postset: 'Vesk.hosts = new Map(); Vesk.due = new Set(); Vesk.dialogs = new Map();',
+  $Vesk__postset: 'Vesk.hosts = new Map(); Vesk.due = new Map(); Vesk.dialogs = new Map();',
   $Vesk: {
     hosts: null,  // host address -> its frame's parts
-    due: null,    // hosts with a present to put on their canvas at the next frame
+    due: null,    // hosts with a present for their canvas at the next frame -> since when
     frameRequested: false,
     ended: false,
     // Counted for the page's tests and measurements: animation frames that put pixels on a
-    // canvas, and the presents put there.
-    stats: {frames: 0, flushes: 0},
+    // canvas, the presents put there, and the most frames and the time a present waited between
+    // coming to this thread and reaching its canvas.
+    stats: {frames: 0, flushes: 0, mostFramesWaited: 0, waitedMs: 0},
     menu: null,
     dialogs: null,  // dialog number -> its element
     move: null,
@@ -226,7 +227,8 @@ var VeskPageLibrary = {
     },
 
     schedule: function(host) {
-      Vesk.due.add(host);
+      if (!Vesk.due.has(host))
+        Vesk.due.set(host, {frame: Vesk.stats.frames, time: performance.now()});
       if (Vesk.frameRequested) return;
       Vesk.frameRequested = true;
       requestAnimationFrame(Vesk.animationFrame);
@@ -235,12 +237,14 @@ var VeskPageLibrary = {
     // One present per window a frame, however many came since the last one.
     animationFrame: function() {
       Vesk.frameRequested = false;
-      var due = Vesk.due;
-      Vesk.due = new Set();
-      Vesk.stats.frames++;
-      due.forEach(function(host) {
+      var due = Vesk.due, stats = Vesk.stats, now = performance.now();
+      Vesk.due = new Map();
+      stats.frames++;
+      due.forEach(function(since, host) {
         if (!Vesk.hosts.has(host) || Vesk.ended) return;
-        Vesk.stats.flushes++;
+        stats.flushes++;
+        stats.mostFramesWaited = Math.max(stats.mostFramesWaited, stats.frames - since.frame);
+        stats.waitedMs += now - since.time;
         _vesk_web_flush(host);
       });
     },
