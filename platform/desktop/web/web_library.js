@@ -204,9 +204,11 @@ var VeskPageLibrary = {
 
     show: function(host) {
       var h = Vesk.hosts.get(host);
-      if (!h) return;
+      if (!h || !h.frame.hidden) return;
       h.frame.hidden = false;
       Vesk.fitDesktop();
+      // A window that comes into view takes the keyboard, as a desktop activates a new window.
+      h.canvas.focus({preventScroll: true});
     },
 
     minimize: function(host) {
