@@ -5,6 +5,7 @@ read_event, windows at their places, the end of a program shown on the page.
 usage: pages_test.py PAGES_DIR OWN_PAGE_DIR [unittest arguments]"""
 import functools
 import http.server
+import json
 import os
 import re
 import sys
@@ -195,6 +196,40 @@ class Pages(unittest.TestCase):
                     "document.getElementById('vesk-status').textContent"))
                 # The window stays on the page.
                 self.assertEqual(len(b.frames()), 1)
+
+    def test_save_dialog_keeps_the_desktop_rules(self):
+        self.load('close_exits.html')
+        b = self.browser
+        b.wait_for_output('ready')
+        choose = ("document.querySelector('.vesk-window .vesk-menu').dispatchEvent("
+                  "new MouseEvent('mousedown', {button: 0, bubbles: true}));"
+                  "[...document.querySelectorAll('.vesk-system-menu .vesk-menu-item')]"
+                  ".find(e => e.textContent == 'Save image as...').click()")
+        try_name = ("(name => { const d = document.querySelector('.vesk-dialog');"
+                    "d.querySelector('input').value = name;"
+                    "[...d.querySelectorAll('button')].find(e => e.textContent == 'Save')"
+                    ".click(); })")
+        notice = "document.querySelector('.vesk-dialog .vesk-dialog-notice').textContent"
+        b.evaluate(choose)
+        b.wait_for("document.querySelector('.vesk-dialog input')", 'the save dialog')
+        # Refused names keep the dialog open with the reason; Cancel closes it.
+        for name, reason in (('', 'Type a name for the file.'),
+                             ('nowhere/picture', 'The folder "nowhere" does not exist.'),
+                             ('x' * 300, 'The name is 300 bytes long with its folder; at most '
+                                         '260 bytes can be used.')):
+            b.evaluate(f'{try_name}({json.dumps(name)})')
+            self.assertEqual(b.evaluate(notice), reason, name)
+        b.evaluate("[...document.querySelectorAll('.vesk-dialog button')]"
+                   ".find(e => e.textContent == 'Cancel').click()")
+        self.assertFalse(b.evaluate("!!document.querySelector('.vesk-dialog')"))
+        # A usable name closes it; the program goes on (its close box still ends it).
+        b.evaluate(choose)
+        b.wait_for("document.querySelector('.vesk-dialog input')", 'the save dialog again')
+        b.evaluate(f'{try_name}("picture")')
+        b.wait_for("!document.querySelector('.vesk-dialog')", 'the dialog to close')
+        self.assertIsNone(b.evaluate('document.body.dataset.exitStatus'))
+        b.evaluate("document.querySelector('.vesk-window .vesk-close').click()")
+        self.assertEqual(b.exit_status(), '0')
 
     def test_own_program_built_with_pkg_config(self):
         server = cdp.Server(OWN_PAGE)
