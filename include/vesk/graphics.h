@@ -115,7 +115,9 @@ typedef struct VeskWindow* WindowHandle;
  * that takes the connection but does not answer within about 5 seconds counts as one that cannot
  * be opened (see is_headless); it is asked once per process. On Wayland the compositor places
  * each window where it likes ((left, top) is ignored), and F10 opens no system menu (the menu
- * button and a right click on the caption do). */
+ * button and a right click on the caption do). In a web page (the web build) each window is a
+ * canvas of exactly its size in a frame of the page (class vesk-window) at (left, top) of the
+ * page; a titled window cannot be dragged elsewhere there. */
 VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
                                bool back_buffered, bool close_exits);
 /* Closes a window by id (the one open_graph_window returned): -1 the current window, -2 all
@@ -720,7 +722,8 @@ VESK_API const char* get_error_text(void);
  * display, or when none opens no window at all: open_graph_window returns -1 and get_error_text
  * names the display that could not be opened. Any other value, an empty one included, is
  * ignored, with one line on stderr. A display that does not answer makes the first call wait
- * about 5 seconds, then counts as one that cannot be opened; no later call waits for it. */
+ * about 5 seconds, then counts as one that cannot be opened; no later call waits for it. In the
+ * web build a web page is the display (its windows are the page's); under node there is none. */
 VESK_API bool is_headless(void);
 
 #ifdef __cplusplus
