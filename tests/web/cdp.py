@@ -53,9 +53,10 @@ def chromium_command():
 
 
 class Browser:
-    """One headless Chromium with one page; `size` is its window in CSS pixels."""
+    """One headless Chromium with one page; `size` is its window in CSS pixels, `extra` more
+    command-line switches."""
 
-    def __init__(self, size=(1280, 900)):
+    def __init__(self, size=(1280, 900), extra=()):
         self.profile = tempfile.mkdtemp(prefix='vesk-chromium-')
         self.log = open(os.path.join(self.profile, 'chrome.log'), 'w')
         args = [chromium_command(), '--headless=new', '--remote-debugging-port=0',
@@ -67,6 +68,7 @@ class Browser:
         # Chromium's sandbox refuses to run as root (CI does).
         if os.geteuid() == 0:
             args.append('--no-sandbox')
+        args += list(extra)
         self.process = subprocess.Popen(args + ['about:blank'], stdout=subprocess.DEVNULL,
                                         stderr=self.log)
         self.next_id = 0

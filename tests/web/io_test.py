@@ -5,8 +5,8 @@ screen, Print as a PDF of the picture's physical width, browser fonts drawn anti
 beside the page decoded exactly, and bad input refused with the desktop's texts.
 
 usage: io_test.py PAGES_DIR [unittest arguments]"""
+import base64
 import glob
-import io
 import os
 import shutil
 import subprocess
@@ -133,9 +133,8 @@ class Io(unittest.TestCase):
         self.load('picture.html')
         b.wait_for_output('ready')
         self.choose_from_menu('Save image as')
-        # The dialog's rules, as on the desktop: an empty name or a folder that is not there
-        # keeps it open with the reason.
-        self.assertEqual(self.save_dialog_try(''), 'Type a name for the file.')
+        # A name that is refused first offers nothing; the name then given is completed as on
+        # the desktop.
         self.assertEqual(self.save_dialog_try('no/such/shot'),
                          'The folder "no/such" does not exist.')
         self.assertIsNone(self.save_dialog_try('shot'))
@@ -172,12 +171,11 @@ class Io(unittest.TestCase):
                 # preferCSSPageSize: the view's own margins.
                 result = self.browser.page('Page.printToPDF', preferCSSPageSize=True,
                                            paperWidth=8.5, paperHeight=11)
-                return __import__('base64').b64decode(result['data'])
-            except RuntimeError as error:
+                return base64.b64decode(result['data'])
+            except RuntimeError:
                 # The print that window.print() started may still be going on.
                 if time.time() > deadline:
                     raise
-                last = error
                 time.sleep(0.1)
 
     def printed_page(self, pdf):

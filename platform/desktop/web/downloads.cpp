@@ -5,10 +5,10 @@ extern "C" {
 void vesk_offer_download(const char* path);
 }
 
-namespace vesk::web {
+namespace vesk::desktop::web {
 
 void offer_download(const std::string& path) {
   vesk_offer_download(path.c_str());
 }
 
-}  // namespace vesk::web
+}  // namespace vesk::desktop::web

@@ -6,10 +6,10 @@
 
 #include <string>
 
-namespace vesk::web {
+namespace vesk::desktop::web {
 
 // Any thread: the next time `path` is written and closed, its bytes become a download named
 // after the path's last part. Before the file is written (the save dialog's answer).
 void offer_download(const std::string& path);
 
-}  // namespace vesk::web
+}  // namespace vesk::desktop::web

@@ -14,7 +14,7 @@ void vesk_print_view(const char* title, int title_x, int title_y, const std::uin
                      int picture_height, int dpi, double margin);
 }
 
-namespace vesk::web {
+namespace vesk::desktop::web {
 namespace {
 
 class PrintView final : public printing::Destination {
@@ -60,4 +60,4 @@ printing::Choice print_view_choice() {
   return choice;
 }
 
-}  // namespace vesk::web
+}  // namespace vesk::desktop::web

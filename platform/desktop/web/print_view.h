@@ -8,7 +8,7 @@
 
 #include "platform/printing/printing.h"
 
-namespace vesk::web {
+namespace vesk::desktop::web {
 
 // The resolution the print arithmetic uses for the view; the browser prints the view at the
 // printer's own.
@@ -25,4 +25,4 @@ std::shared_ptr<printing::Destination> print_view();
 // dialog comes once there is something to print).
 printing::Choice print_view_choice();
 
-}  // namespace vesk::web
+}  // namespace vesk::desktop::web

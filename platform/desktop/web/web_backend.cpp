@@ -8,6 +8,8 @@
 
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
+#include "platform/desktop/web/downloads.h"
+#include "platform/desktop/web/print_view.h"
 #include "platform/desktop/web/web_dialogs.h"
 #include "platform/desktop/web/web_window.h"
 
@@ -137,11 +139,9 @@ class WebBackend final : public Backend {
     };
   }
 
+  // The browser's own print dialog opens on the print view once the page is there to print.
   DismissDialog open_print_dialog(std::function<void(printing::Choice)> answered) override {
-    printing::Choice choice;
-    choice.outcome = printing::Choice::Outcome::failed;
-    choice.error = "no printer can be reached from a web page";
-    answered(std::move(choice));
+    answered(web::print_view_choice());
     return [] {};
   }
 };
@@ -224,7 +224,10 @@ EMSCRIPTEN_KEEPALIVE const char* vesk_web_save_try(int id, const char* name) {
   }
   if (auto open = vesk::desktop::web::take_dialog(id)) {
     const auto& complete = open->request.complete_name;
-    open->answered(complete ? complete(name) : std::string(name));
+    const std::string path = complete ? complete(name) : std::string(name);
+    // Written into the program's files as on the desktop, then downloaded under its name.
+    vesk::desktop::web::offer_download(path);
+    open->answered(path);
   }
   return nullptr;
 }

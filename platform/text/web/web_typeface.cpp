@@ -1,10 +1,8 @@
-#include "platform/desktop/web/web_typeface.h"
+#include "platform/text/web/web_typeface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include "vesk/graphics.h"
 
 extern "C" {
 // web_typeface.js, on the calling thread. Whether the browser has the family of `css_font` (a
@@ -18,10 +16,13 @@ void vesk_font_mask(const char* css_font, const char* utf8, int length, double f
                     int height, int ascent, std::uint8_t* coverage);
 }
 
-namespace vesk::web {
+namespace vesk::text {
 namespace {
 
 constexpr double kProbeSize = 100;
+// The style bits, as FontStyle (font_files.h) has them.
+constexpr int kBold = 1;
+constexpr int kItalic = 2;
 
 bool generic(std::string_view family, std::string& css) {
   static constexpr std::pair<std::string_view, std::string_view> kGeneric[] = {
@@ -52,8 +53,8 @@ std::string quoted(std::string_view family) {
 std::string font_string(const std::string& family, int style, double size) {
   char pixels[32];
   std::snprintf(pixels, sizeof pixels, "%.4fpx ", size);
-  return std::string((style & FONT_ITALIC) ? "italic " : "") +
-         ((style & FONT_BOLD) ? "bold " : "") + pixels + family;
+  return std::string((style & kItalic) ? "italic " : "") + ((style & kBold) ? "bold " : "") +
+         pixels + family;
 }
 
 }  // namespace
@@ -121,4 +122,4 @@ raster::TextMask WebTypeface::mask(std::string_view text, raster::TextEncoding e
   return mask;
 }
 
-}  // namespace vesk::web
+}  // namespace vesk::text

@@ -12,11 +12,11 @@
 
 #include "platform/raster/typeface.h"
 
-namespace vesk::web {
+namespace vesk::text {
 
 class WebTypeface final : public raster::Typeface {
  public:
-  // The family in `style` (FONT_BOLD, FONT_ITALIC), `pixel_height` high: "sans", "sans-serif",
+  // The family in `style` (bold 1, italic 2 or both), `pixel_height` high: "sans", "sans-serif",
   // "serif" and "monospace" are the browser's choice for them; any other family must be one the
   // browser has. Null, with why in `reason`, otherwise or where there is no browser.
   static std::shared_ptr<WebTypeface> open(std::string_view family, int pixel_height, int style,
@@ -43,4 +43,4 @@ class WebTypeface final : public raster::Typeface {
   std::vector<std::uint8_t> coverage_;
 };
 
-}  // namespace vesk::web
+}  // namespace vesk::text
