@@ -24,6 +24,7 @@ var VeskConsoleLibrary = {
     VINTR: 0, VERASE: 2, VKILL: 3, VEOF: 4,
     line: [],            // main thread: the line being edited
     pending: [],         // main thread: output bytes not yet written to the terminal
+    backlog: [],         // main thread: output from before the terminal was there
     text: '',            // main thread: a line of output not yet complete, for the log
 
     base: function() { return _vesk_web_console_block() >> 2; },
@@ -82,6 +83,9 @@ var VeskConsoleLibrary = {
     },
 
     attach: function(pane) {
+      // The shell showed what came before as text; the terminal shows it from now on.
+      pane.textContent = '';
+      pane.dataset.terminal = 'xterm';
       var term = new (typeof Terminal !== 'undefined' ? Terminal : window.Terminal)({
         convertEol: true, rows: 24, cols: 80, scrollback: 5000,
         fontFamily: 'monospace', fontSize: 14, cursorBlink: true
@@ -94,6 +98,8 @@ var VeskConsoleLibrary = {
         Atomics.store(HEAP32, b + VeskConsole.COLS, size.cols);
       });
       VeskConsole.term = term;
+      if (VeskConsole.backlog.length) term.write(new Uint8Array(VeskConsole.backlog));
+      VeskConsole.backlog = [];
       window.veskConsole = {
         term: term,
         // The terminal's text, its lines as written (a long one whole), trailing blanks cut:
@@ -123,6 +129,7 @@ var VeskConsoleLibrary = {
       var bytes = new Uint8Array(VeskConsole.pending);
       VeskConsole.pending = [];
       if (VeskConsole.term) VeskConsole.term.write(bytes);
+      else VeskConsole.backlog.push.apply(VeskConsole.backlog, bytes);
       var text = VeskConsole.text + UTF8ArrayToString(bytes, 0);
       var lines = text.split('\n');
       VeskConsole.text = lines.pop();

@@ -65,6 +65,7 @@ class BrowserDecoder final : public Decoder {
   }
 
   bool read_pixels(Canvas& canvas) override {
+    if (format_ == Format::jpeg) keep_orientation();
     auto* result = new DecodeResult;
     vesk_browser_decode(bytes_.data(), static_cast<int>(bytes_.size()), &result->state);
     // The browser decodes in its own time; a bound keeps a page that never answers from hanging
@@ -156,6 +157,43 @@ class BrowserDecoder final : public Decoder {
         return false;
     }
     return false;
+  }
+
+  // A JPEG's orientation tag says "as stored", so that the browser, which would turn the
+  // picture by it, draws it as stored, as the other decoders do.
+  void keep_orientation() {
+    std::uint8_t* p = bytes_.data();
+    const std::size_t n = bytes_.size();
+    for (std::size_t at = 2; at + 4 <= n && p[at] == 0xFF;) {
+      const std::uint8_t marker = p[at + 1];
+      const std::size_t length = big_endian(p + at + 2, 2);
+      if (marker == 0xDA || marker == 0xD9 || length < 2 || at + 2 + length > n) return;
+      if (marker == 0xE1 && length >= 16 && std::memcmp(p + at + 4, "Exif\0\0", 6) == 0) {
+        std::uint8_t* tiff = p + at + 10;
+        const std::size_t size = length - 8;
+        const bool little = tiff[0] == 'I';
+        auto read = [&](std::size_t offset, int bytes) {
+          std::uint32_t value = 0;
+          for (int i = 0; i < bytes; ++i) {
+            const std::uint32_t byte = tiff[offset + (little ? i : bytes - 1 - i)];
+            value |= byte << (8 * i);
+          }
+          return value;
+        };
+        const std::size_t ifd = read(4, 4);
+        if (ifd + 2 > size) return;
+        const std::size_t entries = read(ifd, 2);
+        for (std::size_t i = 0; i < entries && ifd + 2 + i * 12 + 12 <= size; ++i) {
+          const std::size_t entry = ifd + 2 + i * 12;
+          if (read(entry, 2) == 0x0112) {
+            tiff[entry + 8] = little ? 1 : 0;
+            tiff[entry + 9] = little ? 0 : 1;
+          }
+        }
+        return;
+      }
+      at += 2 + length;
+    }
   }
 
   // Whether the file reaches its format's last bytes: when it does not, a picture the browser
