@@ -85,8 +85,7 @@ class BrowserDecoder final : public Decoder {
     auto* pixels = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(got.pixels));
     if (got.state == -2) {
       return fail(Failure::kCorrupt,
-                  std::string(format_name(format_)) +
-                      " pictures are decoded by a browser, and there is none here");
+                  std::string(format_name(format_)) + " pictures are not read here (only BMP)");
     }
     if (got.state != 1) {
       if (!has_end()) return fail(Failure::kEndsEarly);

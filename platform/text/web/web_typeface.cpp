@@ -20,6 +20,9 @@ namespace vesk::text {
 namespace {
 
 constexpr double kProbeSize = 100;
+// Under node, outside a page.
+constexpr const char* kNoBrowser =
+    ": machine fonts are not available here (only the built-in font)";
 // The style bits, as FontStyle (font_files.h) has them.
 constexpr int kBold = 1;
 constexpr int kItalic = 2;
@@ -66,7 +69,7 @@ std::shared_ptr<WebTypeface> WebTypeface::open(std::string_view family, int pixe
     css = quoted(family);
     const int exists = vesk_font_exists(font_string(css, style, kProbeSize).c_str());
     if (exists < 0) {
-      reason = "Fonts of a browser are not available here.";
+      reason = std::string(family) + kNoBrowser;
       return nullptr;
     }
     if (exists == 0) {
