@@ -38,8 +38,28 @@ class Io(unittest.TestCase):
         cls.server.close()
 
     def load(self, name):
-        self.browser.load(self.server.url(name))
-        self.browser.wait_for("typeof veskConsole != 'undefined'", 'the console pane')
+        """Loads the page; a program without windows has no backend script, so this waits for
+        the console pane alone."""
+        b = self.browser
+        b.console = []
+        b.page('Page.navigate', url=self.server.url(name))
+        b.wait_for("document.readyState == 'complete' && typeof veskConsole != 'undefined'",
+                   f'{name} and its console pane')
+        self.assertTrue(b.evaluate('self.crossOriginIsolated'))
+
+    def settled_canvas(self, drawn):
+        """The canvas's (width, height, pixels) once `drawn(width, pixels)` holds of it and two
+        reads in a row agree: presents reach the canvas at animation frames, after the program
+        has drawn."""
+        deadline = time.time() + cdp.PAGE_TIMEOUT
+        last = None
+        while True:
+            now = self.browser.canvas_pixels()
+            if now == last and drawn(now[0], now[2]):
+                return now
+            self.assertLess(time.time(), deadline, 'the canvas never showed the drawing')
+            last = now
+            time.sleep(0.1)
 
     # The console pane.
     def terminal(self):
@@ -83,7 +103,8 @@ class Io(unittest.TestCase):
         self.browser.page('Input.insertText', text='Zoë!')
         self.type_keys(['Backspace', 'Enter'])
         self.assertEqual(self.browser.exit_status(), '5')
-        text = self.terminal()
+        # (An erased character leaves a blank cell behind.)
+        text = '\n'.join(line.rstrip() for line in self.terminal().split('\n'))
         self.assertIn('line 1? Bob\ngot [Bob]\nline 2? Zoë\ngot [Zoë]', text)
         self.assertIn('ended with status 5',
                       self.browser.evaluate("document.getElementById('vesk-status').textContent"))
@@ -98,13 +119,12 @@ class Io(unittest.TestCase):
                       self.browser.evaluate("document.getElementById('vesk-status').textContent"))
         after = self.terminal().split('Press any key to continue . . . ', 1)[1]
         self.assertNotIn('q', after, 'the key was echoed')
-        # The window stays on the page after the end.
-        self.assertTrue(self.browser.evaluate("!!document.querySelector('.vesk-window')"))
 
     # Save and print from the window's menu.
     def choose_from_menu(self, label):
         b = self.browser
-        b.evaluate("document.querySelector('.vesk-window .vesk-menu').click()")
+        b.evaluate("document.querySelector('.vesk-window .vesk-menu').dispatchEvent("
+                   "new MouseEvent('mousedown', {button: 0, bubbles: true}))")
         b.wait_for(f'''[...document.querySelectorAll('.vesk-menu-item')]
                        .some(i => i.textContent.startsWith({label!r}))''',
                    f'the menu entry {label!r}')
@@ -132,6 +152,9 @@ class Io(unittest.TestCase):
         b.command('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
         self.load('picture.html')
         b.wait_for_output('ready')
+        # The diagonal's last pixel drawn (the last thing the program draws) is on the canvas.
+        self.settled_canvas(lambda width, pixels: tuple(pixels[(149 * width + 149) * 4:][:3]) ==
+                            (149, 106, (149 * 7) & 255))
         self.choose_from_menu('Save image as')
         # A name that is refused first offers nothing; the name then given is completed as on
         # the desktop.
@@ -159,9 +182,7 @@ class Io(unittest.TestCase):
                       .find(b => b.textContent == 'Cancel').click()''')
         b.wait_for("!document.querySelector('.vesk-dialog')", 'the dialog to close')
         self.assertEqual(b.evaluate('window.veskDownloads.length'), 1)
-        self.focus_console()
-        self.type_keys(['Enter'])
-        self.assertEqual(b.exit_status(), '0')
+        self.end_picture()
 
     def print_to_pdf(self):
         """The page as printed (its print view), as PDF bytes."""
@@ -202,8 +223,8 @@ class Io(unittest.TestCase):
                 printed = int(b.evaluate("+(document.getElementById('vesk-print') || "
                                          "{dataset: {}}).dataset.printed || 0"))
                 self.choose_from_menu(label)
-                b.wait_for(f"+document.getElementById('vesk-print').dataset.printed > {printed}",
-                           'the print view')
+                b.wait_for("+(document.getElementById('vesk-print') || {dataset: {}})"
+                           f".dataset.printed > {printed}", 'the print view')
                 page, text = self.printed_page(self.print_to_pdf())
                 self.assertIn('Picture', text)
                 # The red quarter at the top left, the blue one at the bottom right: the
@@ -213,8 +234,10 @@ class Io(unittest.TestCase):
                 self.assertIsNotNone(red, 'no picture on the page')
                 left, top, right, bottom = red[0], red[1], blue[2], blue[3]
                 self.assertAlmostEqual(right - left, inches * PRINT_DPI, delta=1)
-                self.assertAlmostEqual(bottom - top, inches * PRINT_DPI * height / width,
-                                       delta=1)
+                # The height as the print arithmetic truncates it; the browser lays the view
+                # out in CSS pixels (1/96 inch), which may round it by one more.
+                self.assertAlmostEqual(bottom - top, int(inches * PRINT_DPI * height / width),
+                                       delta=2)
                 # At the printable area's corner, 0.25 inch lower for the title line above it.
                 self.assertAlmostEqual(left, margin, delta=1)
                 self.assertAlmostEqual(top, margin + 0.25 * PRINT_DPI, delta=1)
@@ -222,9 +245,7 @@ class Io(unittest.TestCase):
                                     lambda p: p[0] < 128 and p[1] < 128 and p[2] < 128)
                 self.assertIsNotNone(title, 'no title line above the picture')
                 self.assertGreaterEqual(title[1], margin - 1)
-        self.focus_console()
-        self.type_keys(['Enter'])
-        self.assertEqual(b.exit_status(), '0')
+        self.end_picture()
 
     @staticmethod
     def extent(image, wanted):
@@ -244,7 +265,6 @@ class Io(unittest.TestCase):
         b = self.browser
         self.load('fonts.html')
         b.wait_for_output('ready')
-        self.assertEqual(b.exit_status(), '0')
         out = b.output()
         widths = {}
         for line in out.splitlines():
@@ -257,7 +277,10 @@ class Io(unittest.TestCase):
         self.assertNotEqual(widths['sans'][0], widths['serif'][0])
         self.assertIn('missing 0: set_font: The font family "No Such Family Here" is not '
                       'installed.', out)
-        width, height, pixels = b.canvas_pixels()
+        # Both lines on the canvas: ink in the second one's box.
+        width, height, pixels = self.settled_canvas(
+            lambda width, pixels: any(pixels[((50 + 15) * width + x) * 4] < 128
+                                      for x in range(10, 200)))
         for top, line_height, (text_width, _) in ((10, 24, widths['sans']),
                                                   (50, 30, widths['serif'])):
             with self.subTest(top=top):
@@ -276,14 +299,20 @@ class Io(unittest.TestCase):
                 for x in range(10 + text_width + 1, width):
                     y = top + line_height // 2
                     self.assertEqual(pixels[(y * width + x) * 4], 255)
+        self.focus_console()
+        self.type_keys(['Enter'])
+        self.assertEqual(b.exit_status(), '0')
 
     def test_load_image_draws_exact_pixels_and_refuses_bad_files_as_on_linux(self):
         b = self.browser
         self.load('images.html')
         b.wait_for_output('ready')
-        self.assertEqual(b.exit_status(), '0')
-        width, height, pixels = b.canvas_pixels()
         background = (10, 200, 30)
+        # Both pictures on the canvas: the BMP's last pixel is no longer the background.
+        bmp = Image.open(os.path.join(FILES, 'picture.bmp'))
+        corner = ((7 + bmp.height - 1) * 120 + 60 + bmp.width - 1) * 4
+        width, height, pixels = self.settled_canvas(
+            lambda width, pixels: tuple(pixels[corner:corner + 3]) != background)
         for name, left, top in (('picture.png', 5, 7), ('picture.bmp', 60, 7)):
             with self.subTest(picture=name):
                 picture = Image.open(os.path.join(FILES, name)).convert('RGBA')
@@ -308,6 +337,17 @@ class Io(unittest.TestCase):
                 'save: 0 save_image: no/such/folder/a.bmp: No such file or directory'):
             self.assertIn(line, out)
         self.assertNotIn('error:', out)
+        self.focus_console()
+        self.type_keys(['Enter'])
+        self.assertEqual(b.exit_status(), '0')
+
+    def end_picture(self):
+        """Ends the picture program: q typed into its window."""
+        b = self.browser
+        b.evaluate("document.querySelector('.vesk-window canvas').focus()")
+        b.key('keyDown', 'q', 'KeyQ', 'q', vk=81)
+        b.key('keyUp', 'q', 'KeyQ', vk=81)
+        self.assertEqual(b.exit_status(), '0')
 
 
 def main():

@@ -13,7 +13,8 @@ var VeskConsoleLibrary = {
   // read and write positions, end-of-input marks pending, the reader's lock, whether the
   // terminal is there, its rows and columns, then the terminal settings (struct termios, 60
   // bytes) and the ring's bytes.
-  $VeskConsole__deps: ['$TTY', '$FS'],
+  // The page's script ($Vesk) says when the program ends, windows or not.
+  $VeskConsole__deps: ['$TTY', '$FS', '$Vesk'],
   $VeskConsole__postset: 'VeskConsole.preRun();',
   $VeskConsole: {
     SEQ: 0, READ: 1, WRITE: 2, EOF: 3, LOCK: 4, ACTIVE: 5, ROWS: 6, COLS: 7,

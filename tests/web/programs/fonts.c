@@ -18,5 +18,7 @@ int main(void) {
   printf("missing %d: %s\n", set_font("No Such Family Here", 20, FONT_REGULAR), get_error_text());
   printf("ready\n");
   fflush(stdout);
-  return 0;
+  /* The window stays until the console gets a line, for the tests to read it. */
+  char line[16];
+  return fgets(line, sizeof line, stdin) ? 0 : 2;
 }

@@ -1,5 +1,5 @@
-/* A window with a picture every pixel of which the tests can check (saved, printed), then waits
- * for its window's keys until the console gets a line. */
+/* A window with a picture every pixel of which the tests can check (saved, printed); its menu
+ * works while it reads keys, until q. */
 #include <stdio.h>
 #include <vesk/graphics.h>
 
@@ -14,7 +14,7 @@ int main(void) {
   for (int i = 0; i < 150; ++i) put_pixel(i, i, COLOR_RGB(i, 255 - i, (i * 7) & 255));
   printf("ready\n");
   fflush(stdout);
-  char line[64];
-  if (!fgets(line, sizeof line, stdin)) return 2;
+  while (read_key() != 'q') {
+  }
   return 0;
 }
