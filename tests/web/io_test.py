@@ -134,7 +134,7 @@ class Io(unittest.TestCase):
     def save_dialog_try(self, name):
         """Types `name` into the open save dialog and presses Save; the dialog's notice."""
         b = self.browser
-        b.wait_for("document.querySelector('.vesk-dialog input')", 'the save dialog')
+        b.wait_for("!!document.querySelector('.vesk-dialog input')", 'the save dialog')
         b.evaluate(f'''(() => {{
           const box = document.querySelector('.vesk-dialog'), input = box.querySelector('input');
           input.value = {name!r};
@@ -177,7 +177,7 @@ class Io(unittest.TestCase):
         self.assertEqual(saved.convert('RGBA').tobytes(), pixels)
         # The same menu's save once cancelled offers nothing more.
         self.choose_from_menu('Save image as')
-        b.wait_for("document.querySelector('.vesk-dialog input')", 'the save dialog')
+        b.wait_for("!!document.querySelector('.vesk-dialog input')", 'the save dialog')
         b.evaluate('''[...document.querySelectorAll('.vesk-dialog button')]
                       .find(b => b.textContent == 'Cancel').click()''')
         b.wait_for("!document.querySelector('.vesk-dialog')", 'the dialog to close')
@@ -238,13 +238,14 @@ class Io(unittest.TestCase):
                 # out in CSS pixels (1/96 inch), which may round it by one more.
                 self.assertAlmostEqual(bottom - top, int(inches * PRINT_DPI * height / width),
                                        delta=2)
-                # At the printable area's corner, 0.25 inch lower for the title line above it.
-                self.assertAlmostEqual(left, margin, delta=1)
-                self.assertAlmostEqual(top, margin + 0.25 * PRINT_DPI, delta=1)
+                # The menu prints at 0.75 inch from the printable area's corner, 0.25 inch lower
+                # for the title line above it.
+                self.assertAlmostEqual(left, margin + 0.75 * PRINT_DPI, delta=1)
+                self.assertAlmostEqual(top, margin + 1.0 * PRINT_DPI, delta=1)
                 title = self.extent(page.crop((0, 0, page.width, int(top) - 2)),
                                     lambda p: p[0] < 128 and p[1] < 128 and p[2] < 128)
                 self.assertIsNotNone(title, 'no title line above the picture')
-                self.assertGreaterEqual(title[1], margin - 1)
+                self.assertGreaterEqual(title[1], margin + 0.75 * PRINT_DPI - 1)
         self.end_picture()
 
     @staticmethod

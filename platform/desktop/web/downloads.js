@@ -9,6 +9,17 @@ var VeskDownloadsLibrary = {
     offered: {},  // absolute path -> true
     install: function() {
       if (typeof document === 'undefined' || ENVIRONMENT_IS_PTHREAD) return;
+      // The library writes a file beside its target and renames it into place: a rename onto
+      // an offered path is a write of it too.
+      var rename = FS.rename;
+      FS.rename = function(from, to) {
+        rename(from, to);
+        var path = PATH_FS.resolve(to);
+        if (VeskDownloads.offered[path]) {
+          delete VeskDownloads.offered[path];
+          VeskDownloads.download(path);
+        }
+      };
       var close = FS.close;
       FS.close = function(stream) {
         var path = stream.path, wrote = (stream.flags & {{{ cDefine('O_ACCMODE') }}}) !== {{{ cDefine('O_RDONLY') }}};
