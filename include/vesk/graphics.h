@@ -147,7 +147,9 @@ typedef struct VeskWindow* WindowHandle;
  * that takes the connection but does not answer within about 5 seconds counts as one that cannot
  * be opened (see is_headless); it is asked once per process. On Wayland the compositor places
  * each window where it likes ((left, top) is ignored), and F10 opens no system menu (the menu
- * button and a right click on the caption do). */
+ * button and a right click on the caption do). In a web page (the web build) each window is a
+ * canvas of exactly its size in a frame of the page (class vesk-window) at (left, top) of the
+ * page; a titled window cannot be dragged elsewhere there. */
 VESK_API int open_graph_window(int width, int height, const char* title, int left, int top,
                                bool back_buffered, bool close_exits);
 /* Window ids that stand for no single window: close_graph_window takes WINDOW_CURRENT and
@@ -343,7 +345,10 @@ enum { FONT_REGULAR = 0, FONT_BOLD = 1, FONT_ITALIC = 2 };
  * windows' own, at most 16 fonts are kept, the one let go longest ago closed first: a program
  * that asks for thousands gets every one of them, opened anew (about a millisecond) once it has
  * been closed. A font stays open while a window holds it; two windows using the same font at
- * once each have their own. */
+ * once each have their own.
+ * In a web page the families are the browser's ("sans", "serif" and "monospace" its choice for
+ * them), shaped and drawn by it, antialiased as here; a family it lacks is refused with the same
+ * text, and emoji come out in the drawing colour. */
 VESK_API bool set_font(const char* family, int pixel_height, int style);
 enum { TEXT_WINDOWS_1252 = 0, TEXT_UTF8 = 1 };
 /* How every later string passed to the library is read, in every window and thread: text,
@@ -452,7 +457,11 @@ VESK_API bool put_image_checked(int left, int top, const void* buffer, size_t si
  * drawn, for a missing, unreadable, truncated or corrupt file, another format or a picture too
  * large: the last error becomes ERROR_FAILED and get_error_text names the file and says why
  * ("load_image: sky.png: No such file or directory"). A null file_name is refused (last error
- * ERROR_BAD_ARGUMENT). */
+ * ERROR_BAD_ARGUMENT).
+ * In a web page the file is one of the page's (files beside it on its server are fetched on
+ * first use); PNG, JPEG and GIF are decoded by the browser (a JPEG may differ by a unit here and
+ * there), and a file it cannot decode is refused with "the browser could not decode the
+ * picture". */
 VESK_API bool load_image(const char* file_name, int left, int top);
 /* The width and height in pixels of the picture in the file, read from its header alone, also
  * when load_image would refuse it as too large. False, with 0 and 0 stored, the last error
@@ -485,7 +494,10 @@ VESK_API bool image_file_size(const char* file_name, int* width, int* height);
  * display no dialog can be shown: the call says so on stderr and gives false. Either way the last
  * error is ERROR_FAILED ("save_image: no file name was chosen"). While a dialog
  * opened from a window's menu is open (this one, the print dialog, an error box), the window goes
- * on repainting, and closing the window closes the dialog. */
+ * on repainting, and closing the window closes the dialog.
+ * In a web page the file goes into the page's memory; a name chosen in the page's save dialog
+ * (the menu's "Save image as..." too) is also offered as a download of that name, and nothing
+ * asks before a file in the browser's downloads folder is replaced. */
 VESK_API bool save_image(const char* file_name, int x1, int y1, int x2, int y2,
                          bool use_drawing_page, WindowHandle window);
 
@@ -843,7 +855,10 @@ VESK_API int get_mouse_buttons(void);
  * nothing, when width_inches is not a positive finite number, the dialog was cancelled, no printer
  * was found, the print server did not answer within about 5 seconds at any step, or the job failed
  * (get_error_text says which, with the printing system's own text); the last error is then
- * ERROR_BAD_ARGUMENT for the width, ERROR_FAILED for the rest. */
+ * ERROR_BAD_ARGUMENT for the width, ERROR_FAILED for the rest.
+ * In a web page the browser's print dialog opens on a view of the page holding the title and the
+ * picture at those places in inches, on a printable area 0.25 inch inside the paper's edges; the
+ * job has no name of ours, and true comes once the dialog opens, whatever the user chooses. */
 VESK_API bool print_picture(const char* title_text, double width_inches, double left_inches,
                             double top_inches, int x1, int y1, int x2, int y2,
                             bool use_drawing_page, WindowHandle window);
@@ -910,7 +925,8 @@ VESK_API const char* get_error_text(void);
  * display, or when none opens no window at all: open_graph_window returns -1 and get_error_text
  * names the display that could not be opened. Any other value, an empty one included, is
  * ignored, with one line on stderr. A display that does not answer makes the first call wait
- * about 5 seconds, then counts as one that cannot be opened; no later call waits for it. */
+ * about 5 seconds, then counts as one that cannot be opened; no later call waits for it. In the
+ * web build a web page is the display (its windows are the page's); under node there is none. */
 VESK_API bool is_headless(void);
 
 #ifdef __cplusplus

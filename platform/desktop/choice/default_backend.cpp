@@ -12,6 +12,9 @@
 #if VESK_WITH_GTK
 #include "platform/desktop/gtk/gtk_backend.h"
 #endif
+#if VESK_WITH_WEB
+#include "platform/desktop/web/web_backend.h"
+#endif
 
 namespace vesk::desktop {
 
@@ -24,6 +27,11 @@ std::atomic<bool> default_is_headless{false};
 std::unique_ptr<Backend> open_display(std::string& why_not) {
 #if VESK_WITH_GTK
   return make_gtk_backend(&why_not);
+#elif VESK_WITH_WEB
+  // In a page its windows are the page's; under node there is nothing to show them on.
+  if (in_web_page()) return make_web_backend();
+  why_not = "no web page shows this program";
+  return nullptr;
 #else
   why_not = "this library was built without a window system";
   return nullptr;

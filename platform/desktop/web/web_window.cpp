@@ -1,0 +1,120 @@
+#include "platform/desktop/web/web_window.h"
+
+#include <emscripten.h>
+
+#include "platform/desktop/messages.h"
+#include "platform/desktop/queue.h"
+#include "platform/desktop/web/dom_keys.h"
+#include "platform/desktop/windows_1252.h"
+
+namespace vesk::desktop::web {
+
+namespace {
+
+// No caption shows more characters than this; a longer title would only cost time to lay out.
+constexpr std::size_t kMaxCaptionBytes = 4096;
+
+std::string utf8_prefix(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return std::string(text);
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0u) == 0x80u) --bytes;
+  return std::string(text.substr(0, bytes));
+}
+
+// lParam of key messages: repeat count 1, the previous state in bit 30, the transition in bit 31.
+LParam key_param(bool was_down, bool released) {
+  std::uint32_t param = 1;
+  if (was_down || released) param |= 1u << 30;
+  if (released) param |= 1u << 31;
+  return static_cast<LParam>(param);
+}
+
+// The keys that open the window's menu instead of reaching the program.
+bool opens_menu(std::string_view key, bool control, bool alt) {
+  if (control) return false;
+  return key == "F10" || key == "ContextMenu" || (alt && key == " ");
+}
+
+}  // namespace
+
+FrameMetrics frame_metrics(const WindowParams& params) {
+  return params.titled ? FrameMetrics{1, 28} : FrameMetrics{3, 0};
+}
+
+WebHostWindow::WebHostWindow(Window& window)
+    : window_(window), title_(utf8_prefix(window.params().title, kMaxCaptionBytes)) {}
+
+void WebHostWindow::flush() {
+  pending_.flush(window_, [this](const Rect& rect, const raster::Bitmap& screen) {
+    const int width = static_cast<int>(rect.width());
+    const int height = static_cast<int>(rect.height());
+    rgba_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t* out = rgba_.data();
+    // The screen holds 0x00RRGGBB; the canvas takes the bytes R, G, B, A in memory order.
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      const auto* in = screen.scanline(y) + rect.left;
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = in[x];
+        *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+      }
+    }
+    EM_ASM({ Vesk.putPixels($0, $1, $2, $3, $4, $5); }, this, rgba_.data(), rect.left, rect.top,
+           width, height);
+  });
+}
+
+bool WebHostWindow::key(bool down, const char* code, const char* key, bool, bool control, bool alt,
+                        bool repeat) {
+  if (down && opens_menu(key, control, alt)) {
+    EM_ASM({ Vesk.openMenu($0); }, this);
+    return true;
+  }
+  const unsigned vk = virtual_key(code, key);
+  // Alt and the keys pressed with it (not Ctrl+Alt) are the window system's keys.
+  const bool system_key = (alt && !control) || vk == VK_MENU;
+  const std::string place = *code != '\0' ? code : key;
+  if (!down) {
+    if (keys_down_.erase(place) == 0) return true;  // its press never reached the window
+    if (vk != 0)
+      post_message(&window_, system_key ? WM_SYSKEYUP : WM_KEYUP, vk, key_param(true, true));
+    return true;
+  }
+  const bool was_down = !keys_down_.insert(place).second || repeat;
+  if (vk != 0)
+    post_message(&window_, system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, key_param(was_down, false));
+  if (system_key) {
+    if (vk == VK_F4) post_message(&window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  if (const auto c = typed_character(key, control)) {
+    if (const auto byte = to_windows_1252(*c)) {
+      post_message(&window_, WM_CHAR, *byte, 1);
+    } else {
+      post_message(&window_, WM_UNICHAR, *c, 1);
+    }
+  }
+  return true;
+}
+
+void WebHostWindow::focus_lost() {
+  keys_down_.clear();
+  post_message(&window_, WM_KILLFOCUS, 0, 0);
+}
+
+const char* WebHostWindow::menu_text() {
+  menu_text_.clear();
+  auto add = [this](unsigned id, const std::string& text) {
+    menu_text_ += std::to_string(id) + '\t' + text + '\n';
+  };
+  add(SC_MINIMIZE, "Minimize");
+  add(SC_CLOSE, "Close");
+  for (const MenuEntry& entry : window_.menu()) {
+    if (entry.separator()) {
+      menu_text_ += '\n';
+    } else {
+      add(entry.id, entry.text);
+    }
+  }
+  return menu_text_.c_str();
+}
+
+}  // namespace vesk::desktop::web
