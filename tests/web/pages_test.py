@@ -107,6 +107,12 @@ class Pages(unittest.TestCase):
         b.key('keyUp', 'F2', 'F2', vk=113)
         b.mouse('mouseWheel', x0 + 70, y0 + 60, deltaX=0, deltaY=-120)
         b.mouse('mouseWheel', x0 + 70, y0 + 60, deltaX=0, deltaY=120)
+        # A dead key composed with the next key by the browser; text put in by an input method.
+        b.key('rawKeyDown', 'Dead', 'Quote', vk=222)
+        b.page('Input.imeSetComposition', text='\u00b4', selectionStart=1, selectionEnd=1)
+        b.key('keyUp', 'Dead', 'Quote', vk=222)
+        b.page('Input.insertText', text='\u00e9')
+        b.page('Input.insertText', text='\U0001F600')
         b.key('keyDown', 'Escape', 'Escape', '\u001b', vk=27)
         b.key('keyUp', 'Escape', 'Escape', vk=27)
         self.assertEqual(b.exit_status(), '7')
@@ -136,6 +142,10 @@ class Pages(unittest.TestCase):
             (KEY_UP, dict(key=KEYCODE_F2)),
             (WHEEL, dict(wheel=1, x=70, y=60)),
             (WHEEL, dict(wheel=-1, x=70, y=60)),
+            (KEY_DOWN, dict(key=ord("'"))),
+            (KEY_UP, dict(key=ord("'"))),
+            (CHARACTER, dict(char=0xE9)),
+            (CHARACTER, dict(char=0x1F600)),
             (KEY_DOWN, dict(key=KEYCODE_ESCAPE)),
             (CHARACTER, dict(char=27)),
             (KEY_UP, dict(key=KEYCODE_ESCAPE)),

@@ -173,11 +173,16 @@ EMSCRIPTEN_KEEPALIVE void vesk_web_post(std::uintptr_t host, unsigned message,
 }
 
 EMSCRIPTEN_KEEPALIVE int vesk_web_key(std::uintptr_t host, int down, const char* code,
-                                      const char* key, int shift, int control, int alt,
-                                      int repeat) {
-  return as_host(host)->key(down != 0, code, key, shift != 0, control != 0, alt != 0, repeat != 0)
+                                      const char* key, int control, int alt, int repeat,
+                                      int composing) {
+  return as_host(host)->key(down != 0, code, key, control != 0, alt != 0, repeat != 0,
+                            composing != 0)
              ? 1
              : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vesk_web_text(std::uintptr_t host, std::uint32_t code_point) {
+  as_host(host)->text(static_cast<char32_t>(code_point));
 }
 
 EMSCRIPTEN_KEEPALIVE void vesk_web_focus_lost(std::uintptr_t host) {

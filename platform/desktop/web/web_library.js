@@ -103,10 +103,19 @@ var VeskPageLibrary = {
       canvas.height = height;
       canvas.style.width = width + 'px';
       canvas.style.height = height + 'px';
-      canvas.tabIndex = 0;
-      canvas.setAttribute('aria-label', title);
       frame.appendChild(canvas);
       h.canvas = canvas;
+      // The keyboard goes to an invisible text field over the canvas, so that the browser
+      // composes characters (dead keys, input methods) as it does for any text field.
+      var input = document.createElement('textarea');
+      input.className = 'vesk-input';
+      input.style.top = (titled ? caption : 0) + 'px';
+      input.setAttribute('autocomplete', 'off');
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('aria-label', title);
+      input.spellcheck = false;
+      frame.appendChild(input);
+      h.input = input;
       h.context = canvas.getContext('2d', {alpha: false});
       Vesk.listen(h);
       Vesk.hosts.set(host, h);
@@ -152,9 +161,9 @@ var VeskPageLibrary = {
     },
 
     listen: function(h) {
-      var c = h.canvas, host = h.host;
+      var c = h.canvas, input = h.input, host = h.host;
       c.addEventListener('mousedown', function(e) {
-        c.focus();
+        input.focus({preventScroll: true});
         e.preventDefault();
         var m = Vesk.buttonMessages[e.button];
         if (!m) return;
@@ -186,20 +195,38 @@ var VeskPageLibrary = {
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       var key = function(down) {
         return function(e) {
-          if (Vesk.ended || !Vesk.hosts.has(host) || e.isComposing) return;
+          if (Vesk.ended || !Vesk.hosts.has(host)) return;
+          // A key the browser composes a character from: its character comes with the end of
+          // the composition, so the key must reach the text field.
+          var composing = e.isComposing || e.key == 'Dead' || e.key == 'Process';
           var taken = Vesk.withStrings([e.code || '', e.key || ''], function(code, name) {
-            return _vesk_web_key(host, down, code, name, e.shiftKey, e.ctrlKey, e.altKey,
-                                 e.repeat);
+            return _vesk_web_key(host, down, code, name, e.ctrlKey, e.altKey, e.repeat,
+                                 composing);
           });
           // The browser keeps its reload and developer keys.
-          if (taken && !/^F(5|11|12)$/.test(e.key)) e.preventDefault();
+          if (taken && !composing && !/^F(5|11|12)$/.test(e.key)) e.preventDefault();
         };
       };
-      c.addEventListener('keydown', key(1));
-      c.addEventListener('keyup', key(0));
-      c.addEventListener('blur', function() {
+      input.addEventListener('keydown', key(1));
+      input.addEventListener('keyup', key(0));
+      input.addEventListener('compositionend', function(e) {
+        Vesk.typeText(host, e.data);
+        input.value = '';
+      });
+      // Text put in without a key of its own (an emoji picker, a script).
+      input.addEventListener('input', function(e) {
+        if (e.isComposing) return;
+        if (e.inputType == 'insertText') Vesk.typeText(host, e.data);
+        input.value = '';
+      });
+      input.addEventListener('blur', function() {
         if (!Vesk.ended && Vesk.hosts.has(host)) _vesk_web_focus_lost(host);
       });
+    },
+
+    typeText: function(host, text) {
+      if (Vesk.ended || !Vesk.hosts.has(host) || !text) return;
+      for (var c of text) _vesk_web_text(host, c.codePointAt(0));
     },
 
     show: function(host) {
@@ -208,7 +235,7 @@ var VeskPageLibrary = {
       h.frame.hidden = false;
       Vesk.fitDesktop();
       // A window that comes into view takes the keyboard, as a desktop activates a new window.
-      h.canvas.focus({preventScroll: true});
+      h.input.focus({preventScroll: true});
     },
 
     minimize: function(host) {
@@ -327,7 +354,7 @@ var VeskPageLibrary = {
       var h = Vesk.hosts.get(Vesk.menu.host);
       Vesk.menu.element.remove();
       Vesk.menu = null;
-      if (h) h.canvas.focus();
+      if (h) h.input.focus({preventScroll: true});
     },
 
     choose: function(host, id) {

@@ -62,8 +62,8 @@ void WebHostWindow::flush() {
   });
 }
 
-bool WebHostWindow::key(bool down, const char* code, const char* key, bool, bool control, bool alt,
-                        bool repeat) {
+bool WebHostWindow::key(bool down, const char* code, const char* key, bool control, bool alt,
+                        bool repeat, bool composing) {
   if (down && opens_menu(key, control, alt)) {
     EM_ASM({ Vesk.openMenu($0); }, this);
     return true;
@@ -85,14 +85,18 @@ bool WebHostWindow::key(bool down, const char* code, const char* key, bool, bool
     if (vk == VK_F4) post_message(&window_, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
   }
-  if (const auto c = typed_character(key, control)) {
-    if (const auto byte = to_windows_1252(*c)) {
-      post_message(&window_, WM_CHAR, *byte, 1);
-    } else {
-      post_message(&window_, WM_UNICHAR, *c, 1);
-    }
-  }
+  if (composing) return true;
+  if (const auto c = typed_character(key, control)) text(*c);
   return true;
+}
+
+// One message a character: in Windows-1252 where it has the character, else its code point.
+void WebHostWindow::text(char32_t c) {
+  if (const auto byte = to_windows_1252(c)) {
+    post_message(&window_, WM_CHAR, *byte, 1);
+  } else {
+    post_message(&window_, WM_UNICHAR, c, 1);
+  }
 }
 
 void WebHostWindow::focus_lost() {
