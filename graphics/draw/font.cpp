@@ -10,7 +10,6 @@
 #include "graphics/window/page_lock.h"
 #include "graphics/window/window_list.h"
 #include "platform/text/font_cache.h"
-#include "platform/text/machine_font.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ extern "C" bool set_font(const char* family, int pixel_height, int style) {
     }
     // Found (or opened) with no lock held: reading font files takes a while.
     std::string reason;
-    std::shared_ptr<text::MachineFont> typeface =
+    std::shared_ptr<raster::Typeface> typeface =
         text::FontCache::process().open(name, pixel_height, style, reason);
     if (!typeface) {
       refuse(*record, "set_font: %s", reason.c_str());

@@ -198,7 +198,8 @@ class BmpDecoder final : public Decoder {
       std::fill(rgba.begin(), rgba.end(), 0);
     };
     const auto set = [&](unsigned index) {
-      if (x < width_ && r < height_) std::memcpy(&rgba[x * 4], palette_[index & 0xFF].data(), 4);
+      if (x < width_ && r < height_)
+        std::memcpy(&rgba[static_cast<std::size_t>(x) * 4], palette_[index & 0xFF].data(), 4);
       ++x;
     };
     std::array<std::uint8_t, 256> bytes{};

@@ -90,7 +90,8 @@ std::size_t Source::read_some(void* into, std::size_t count) {
 }
 
 bool Source::skip(std::uint64_t count) {
-  const std::size_t buffered = std::min<std::uint64_t>(count, buffer_.size() - next_);
+  const auto buffered =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer_.size() - next_));
   next_ += buffered;
   position_ += buffered;
   count -= buffered;

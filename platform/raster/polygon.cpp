@@ -202,7 +202,7 @@ class Scratch {
  public:
   explicit Scratch(std::size_t count) {
     if (count > kLocal) {
-      heap_ = std::make_unique_for_overwrite<T[]>(count);  // written before it is read
+      heap_.reset(new T[count]);  // default-initialised: written before it is read
       data_ = heap_.get();
     }
   }

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text/machine_font.h"
+#include "platform/text/open_font.h"
 
 namespace vesk::text {
 namespace {
@@ -24,7 +24,7 @@ struct Request {
 struct FontCache::State {
   struct Idle {
     Request request;
-    std::shared_ptr<MachineFont> font;
+    std::shared_ptr<raster::Typeface> font;
   };
 
   std::mutex mutex;        // a leaf: nothing is opened or closed under it
@@ -35,8 +35,8 @@ struct FontCache::State {
 
   State() { idle.reserve(kIdleFonts + 1); }  // taking a font back never allocates
 
-  void take_back(Request request, std::shared_ptr<MachineFont> font) noexcept {
-    std::shared_ptr<MachineFont> closed;  // closed once the lock is let go
+  void take_back(Request request, std::shared_ptr<raster::Typeface> font) noexcept {
+    std::shared_ptr<raster::Typeface> closed;  // closed once the lock is let go
     std::lock_guard lock(mutex);
     --in_use;
     idle.push_back({std::move(request), std::move(font)});
@@ -52,9 +52,11 @@ struct FontCache::State {
 struct FontCache::GiveBack {
   std::shared_ptr<State> state;
   Request request;
-  std::shared_ptr<MachineFont> font;
+  std::shared_ptr<raster::Typeface> font;
 
-  void operator()(MachineFont*) noexcept { state->take_back(std::move(request), std::move(font)); }
+  void operator()(raster::Typeface*) noexcept {
+    state->take_back(std::move(request), std::move(font));
+  }
 };
 
 FontCache::FontCache() : state_(std::make_shared<State>()) {}
@@ -64,8 +66,8 @@ FontCache& FontCache::process() {
   return *cache;
 }
 
-std::shared_ptr<MachineFont> FontCache::open(std::string_view family, int pixel_height, int style,
-                                             std::string& reason) {
+std::shared_ptr<raster::Typeface> FontCache::open(std::string_view family, int pixel_height,
+                                                  int style, std::string& reason) {
   GiveBack back{state_, {}, nullptr};
   {
     std::lock_guard lock(state_->mutex);
@@ -83,15 +85,15 @@ std::shared_ptr<MachineFont> FontCache::open(std::string_view family, int pixel_
     }
   }
   if (!back.font) {
-    back.font = MachineFont::open(family, pixel_height, style, reason);
+    back.font = open_font(family, pixel_height, style, reason);
     if (!back.font) return nullptr;
     back.request = {std::string(family), pixel_height, style};
     std::lock_guard lock(state_->mutex);
     ++state_->opened;
     ++state_->in_use;
   }
-  MachineFont* font = back.font.get();
-  return std::shared_ptr<MachineFont>(font, std::move(back));
+  raster::Typeface* font = back.font.get();
+  return std::shared_ptr<raster::Typeface>(font, std::move(back));
 }
 
 bool FontCache::gave_out(const std::shared_ptr<raster::Typeface>& font, std::string_view family,

@@ -10,13 +10,11 @@
 
 namespace vesk::text {
 
-class MachineFont;
-
-// Fonts of the machine that nobody draws with now, kept so that asking again for a family,
+// Fonts (open_font.h) that nobody draws with now, kept so that asking again for a family,
 // height and style gives back a font whose faces are open and whose strings and glyphs are laid
 // out and rendered already, instead of opening and filling a new one.
 //
-// A font given out is its holders' alone: a MachineFont keeps caches that only the one lock of
+// A font given out is its holders' alone: a typeface keeps caches that only the one lock of
 // its holders may guard (a window's page mutex). When the last holder lets it go it comes back
 // here, whatever the thread, and the next request for it takes it; two windows drawing in the
 // same font at once each have one of their own. At most kIdleFonts wait here: past that the one
@@ -32,10 +30,10 @@ class FontCache {
   // thread until the process ends.
   static FontCache& process();
 
-  // A font of the family as MachineFont::open finds it: one waiting here when there is one,
-  // else a new one. Null, with why in `reason`, when none can be opened.
-  std::shared_ptr<MachineFont> open(std::string_view family, int pixel_height, int style,
-                                    std::string& reason);
+  // A font of the family as open_font finds it: one waiting here when there is one, else a new
+  // one. Null, with why in `reason`, when none can be opened.
+  std::shared_ptr<raster::Typeface> open(std::string_view family, int pixel_height, int style,
+                                         std::string& reason);
 
   // Whether `font` is one a cache gave out for this request (and its holders still hold).
   static bool gave_out(const std::shared_ptr<raster::Typeface>& font, std::string_view family,

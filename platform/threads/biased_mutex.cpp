@@ -1,8 +1,10 @@
 #include "platform/threads/biased_mutex.h"
 
+#ifdef __linux__
 #include <linux/membarrier.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <mutex>
 #include <thread>
@@ -10,16 +12,23 @@
 namespace vesk::threads {
 namespace {
 
-// Registered once per process; a kernel or sandbox without the call leaves every mutex unbiased.
+// Registered once per process; a kernel or sandbox without the call, or a system without it
+// (WebAssembly), leaves every mutex unbiased.
 bool barrier_available() {
+#ifdef __linux__
   static const bool available =
       syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
   return available;
+#else
+  return false;
+#endif
 }
 
 // Every running thread of the process passes a full memory barrier before this returns.
 void barrier_on_all_threads() {
+#ifdef __linux__
   syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+#endif
 }
 
 // A favoured holder usually leaves within a drawing call; spin that long before sleeping.

@@ -5,7 +5,10 @@
 
 #include "platform/threads/sync.h"
 
-#if !__has_builtin(__builtin_thread_pointer)
+// WebAssembly's compiler knows the builtin but cannot emit it.
+#if __has_builtin(__builtin_thread_pointer) && !defined(__wasm__)
+#define VESK_THREAD_POINTER_TOKEN 1
+#else
 #include <pthread.h>
 #endif
 
@@ -68,7 +71,7 @@ class BiasedMutex {
   using Token = const void*;
 
   static Token thread_token() {
-#if __has_builtin(__builtin_thread_pointer)
+#ifdef VESK_THREAD_POINTER_TOKEN
     return __builtin_thread_pointer();
 #else
     return reinterpret_cast<Token>(pthread_self());

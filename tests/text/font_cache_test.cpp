@@ -35,7 +35,7 @@ struct Drawing {
   friend bool operator==(const Drawing&, const Drawing&) = default;
 };
 
-Drawing draw(const std::shared_ptr<MachineFont>& font, const std::string& utf8) {
+Drawing draw(const std::shared_ptr<raster::Typeface>& font, const std::string& utf8) {
   Drawing out;
   out.width = static_cast<int>(font->width(utf8, TextEncoding::utf8)) + 6;
   out.height = font->line_height() + 6;
@@ -49,9 +49,9 @@ Drawing draw(const std::shared_ptr<MachineFont>& font, const std::string& utf8) 
   return out;
 }
 
-std::shared_ptr<MachineFont> open(FontCache& cache, const Request& r) {
+std::shared_ptr<raster::Typeface> open(FontCache& cache, const Request& r) {
   std::string reason;
-  std::shared_ptr<MachineFont> font = cache.open(r.family, r.height, r.style, reason);
+  std::shared_ptr<raster::Typeface> font = cache.open(r.family, r.height, r.style, reason);
   EXPECT_TRUE(font) << r.family << ": " << reason;
   return font;
 }
@@ -59,7 +59,8 @@ std::shared_ptr<MachineFont> open(FontCache& cache, const Request& r) {
 // The same font opened on its own, not through a cache.
 Drawing reference(const Request& r, const std::string& utf8) {
   std::string reason;
-  const std::shared_ptr<MachineFont> font = MachineFont::open(r.family, r.height, r.style, reason);
+  const std::shared_ptr<raster::Typeface> font =
+      MachineFont::open(r.family, r.height, r.style, reason);
   EXPECT_TRUE(font) << reason;
   return font ? draw(font, utf8) : Drawing{};
 }
@@ -86,11 +87,11 @@ TEST(FontCache, AFontUsedBeforeComesBackAsItWasAndDrawsTheSame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     FontCache cache;
-    std::shared_ptr<MachineFont> font = open(cache, c.request);
+    std::shared_ptr<raster::Typeface> font = open(cache, c.request);
     ASSERT_TRUE(font);
     const Drawing first = draw(font, c.utf8);
     EXPECT_EQ(first, reference(c.request, c.utf8));
-    const MachineFont* kept = font.get();
+    const raster::Typeface* kept = font.get();
     font.reset();
     EXPECT_EQ(cache.counts().idle, 1u);
     EXPECT_EQ(cache.counts().in_use, 0u);
@@ -109,8 +110,8 @@ TEST(FontCache, AFontUsedBeforeComesBackAsItWasAndDrawsTheSame) {
 TEST(FontCache, OnlyTheSameFamilyHeightAndStyleTakeAFontBack) {
   FontCache cache;
   const Request asked{"DejaVu Sans", 16, kRegular};
-  std::shared_ptr<MachineFont> font = open(cache, asked);
-  const MachineFont* kept = font.get();
+  std::shared_ptr<raster::Typeface> font = open(cache, asked);
+  const raster::Typeface* kept = font.get();
   font.reset();
   const Request others[] =
       {
@@ -118,7 +119,7 @@ TEST(FontCache, OnlyTheSameFamilyHeightAndStyleTakeAFontBack) {
           {"DejaVu Sans", 16, kItalic},  {"DejaVu Serif", 16, kRegular},
           {"dejavu sans", 16, kRegular},  // the same face, but asked for otherwise
       };
-  std::vector<std::shared_ptr<MachineFont>> held;
+  std::vector<std::shared_ptr<raster::Typeface>> held;
   for (const Request& r : others) {
     SCOPED_TRACE(std::string(r.family) + " " + std::to_string(r.height));
     held.push_back(open(cache, r));
@@ -135,8 +136,8 @@ TEST(FontCache, OnlyTheSameFamilyHeightAndStyleTakeAFontBack) {
 TEST(FontCache, HoldersAtOnceHaveFontsOfTheirOwn) {
   FontCache cache;
   const Request asked{"DejaVu Serif", 18, kRegular};
-  std::shared_ptr<MachineFont> a = open(cache, asked);
-  std::shared_ptr<MachineFont> b = open(cache, asked);
+  std::shared_ptr<raster::Typeface> a = open(cache, asked);
+  std::shared_ptr<raster::Typeface> b = open(cache, asked);
   ASSERT_TRUE(a && b);
   EXPECT_NE(a.get(), b.get());
   EXPECT_EQ(cache.counts().in_use, 2u);
@@ -187,13 +188,13 @@ TEST(FontCache, WhatIsKeptIsBoundedAndEveryFontDrawsRight) {
   const std::string path = file_of("DejaVu Sans", kRegular);
   const std::size_t before = test::mappings_of(path);
   FontCache cache;
-  std::vector<std::shared_ptr<MachineFont>> held;
+  std::vector<std::shared_ptr<raster::Typeface>> held;
   constexpr int kFirst = 6;
   constexpr int kLast = 125;
   for (int height = kFirst; height <= kLast; ++height) {
     SCOPED_TRACE(height);
     const Request r{"DejaVu Sans", height, kRegular};
-    std::shared_ptr<MachineFont> font = open(cache, r);
+    std::shared_ptr<raster::Typeface> font = open(cache, r);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->line_height(), height);
     EXPECT_EQ(draw(font, "Wavy jig"), reference(r, "Wavy jig"));
@@ -219,7 +220,7 @@ TEST(FontCache, WhatIsKeptIsBoundedAndEveryFontDrawsRight) {
 }
 
 TEST(FontCache, FontsOutliveTheirCache) {
-  std::shared_ptr<MachineFont> font;
+  std::shared_ptr<raster::Typeface> font;
   {
     FontCache cache;
     font = open(cache, {"DejaVu Sans", 16, kRegular});
@@ -244,7 +245,7 @@ TEST(FontCache, FontsPassBetweenThreadsAndDrawTheSame) {
       for (int round = 0; round < kRounds; ++round) {
         const int which = round % 2;
         std::string reason;
-        const std::shared_ptr<MachineFont> font =
+        const std::shared_ptr<raster::Typeface> font =
             cache.open(fonts[which].family, fonts[which].height, fonts[which].style, reason);
         if (!font || !(draw(font, text) == expected[which])) ++wrong;
       }
