@@ -153,6 +153,17 @@ var VeskPageLibrary = {
     // WM_LBUTTONDOWN, UP, DBLCLK and the same for the right and middle buttons, by DOM button.
     buttonMessages: [[0x0201, 0x0202, 0x0203], [0x0207, 0x0208, 0x0209], [0x0204, 0x0205, 0x0206]],
 
+    // The MK_ flag of each DOM button.
+    buttonFlags: [0x01, 0x10, 0x02],
+
+    // A move to a new client point; a press or release somewhere else than the last move is
+    // one too (the browser need not have said that the pointer got there).
+    moveTo: function(h, p, flags) {
+      if (!p.inside || (h.pointer && h.pointer.x == p.x && h.pointer.y == p.y)) return;
+      h.pointer = p;
+      Vesk.post(h.host, Vesk.WM_MOUSEMOVE, flags, Vesk.pointParam(p.x, p.y));
+    },
+
     clientPoint: function(h, e) {
       var r = h.canvas.getBoundingClientRect();
       var x = Math.floor((e.clientX - r.left) * h.width / r.width);
@@ -168,6 +179,7 @@ var VeskPageLibrary = {
         var m = Vesk.buttonMessages[e.button];
         if (!m) return;
         var p = Vesk.clientPoint(h, e);
+        Vesk.moveTo(h, p, Vesk.mouseFlags(e) & ~Vesk.buttonFlags[e.button]);
         // The browser counts presses: every second one in a row is a double click, and the
         // press after a double click starts afresh.
         var double = e.detail > 0 && e.detail % 2 == 0;
@@ -177,13 +189,11 @@ var VeskPageLibrary = {
         var m = Vesk.buttonMessages[e.button];
         var p = Vesk.clientPoint(h, e);
         if (!m || !p.inside) return;
+        Vesk.moveTo(h, p, Vesk.mouseFlags(e) | Vesk.buttonFlags[e.button]);
         Vesk.post(host, m[1], Vesk.mouseFlags(e), Vesk.pointParam(p.x, p.y));
       });
       c.addEventListener('mousemove', function(e) {
-        var p = Vesk.clientPoint(h, e);
-        if (!p.inside || (h.pointer && h.pointer.x == p.x && h.pointer.y == p.y)) return;
-        h.pointer = p;
-        Vesk.post(host, Vesk.WM_MOUSEMOVE, Vesk.mouseFlags(e), Vesk.pointParam(p.x, p.y));
+        Vesk.moveTo(h, Vesk.clientPoint(h, e), Vesk.mouseFlags(e));
       });
       c.addEventListener('mouseleave', function() { h.pointer = null; });
       c.addEventListener('wheel', function(e) {
