@@ -34,12 +34,18 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${vesk_web_node_
 add_library(vesk_web_program INTERFACE)
 target_link_options(vesk_web_program INTERFACE
   -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sMAXIMUM_MEMORY=2GB -sDEFAULT_PTHREAD_STACK_SIZE=2MB -sTOTAL_STACK=2MB)
+  -sMAXIMUM_MEMORY=2GB -sDEFAULT_PTHREAD_STACK_SIZE=2MB -sTOTAL_STACK=2MB
+  # Growth makes only JavaScript's views of memory slower, which the library hardly uses.
+  -Wno-pthreads-mem-growth)
 
 # Programs run under node (tests, benchmarks): the machine's files as they are (the golden
-# pictures, the files tests write), and node told to read the .wasm beside the script as a file.
+# pictures, the files tests write) and node's environment. Node reads the .wasm beside the script
+# as a file only without its fetch (--no-experimental-fetch).
 add_library(vesk_web_node INTERFACE)
-target_link_options(vesk_web_node INTERFACE -sNODERAWFS=1 -sENVIRONMENT=node,worker)
+target_link_options(vesk_web_node INTERFACE -sNODERAWFS=1 -sENVIRONMENT=node
+                    "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node-environment.js")
+set_property(TARGET vesk_web_node APPEND PROPERTY INTERFACE_LINK_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/node-environment.js)
 target_link_libraries(vesk_web_node INTERFACE vesk_web_program)
 find_program(VESK_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VESK_NODE} --no-experimental-fetch

@@ -38,7 +38,19 @@
  * Names: the library's own calls always reach its own functions, so a program may define
  * functions of the same names as calls of this header (a draw_line of its own, say) for its own
  * use without changing what the library draws; it then cannot call the library's function of
- * that name, since its own takes the name for the whole program. */
+ * that name, since its own takes the name for the whole program.
+ *
+ * The web build (WebAssembly, built with emcc; the library is libvesk.a, linked whole into each
+ * program, main running on a worker thread): the same calls. Run by node, outside a browser
+ * page, windows are in memory (is_headless is true; the one line on stderr says so) and:
+ *   - set_font with a family fails: "set_font: <family>: machine fonts are not available here
+ *     (only the built-in font)"; the built-in font draws the same pixels as on Linux;
+ *   - load_image and image_file_size read BMP files only: PNG, JPEG and GIF files are refused
+ *     ("load_image: <file>: PNG pictures are not read here (only BMP)");
+ *   - print_picture fails: "print_picture: printing is not available here (no printers, no PDF
+ *     files)";
+ *   - getenv sees node's environment (VESK_BACKEND among it) only when the program is built to
+ *     pass it on (as the library's tests are); files are those of the program's file system. */
 #ifndef VESK_GRAPHICS_H
 #define VESK_GRAPHICS_H
 
