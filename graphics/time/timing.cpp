@@ -35,8 +35,7 @@ void sleep_until(Clock::time_point until) {
     wait.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     nanosleep(&wait, nullptr);
   }
-  return;
-#endif
+#else
   const auto since_zero =
       std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
   timespec wake{};
@@ -44,6 +43,7 @@ void sleep_until(Clock::time_point until) {
   wake.tv_nsec = static_cast<long>(since_zero % 1'000'000'000);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
   }
+#endif
 }
 
 thread_local FramePacer frame_pacer;
