@@ -516,6 +516,13 @@ var VeskPageLibrary = {
   vesk_js_open_menu__sig: 'vi',
   vesk_js_open_menu: function(host) { Vesk.openMenu(host, false); },
 
+  // Called on the main thread only (by the flush), so never queued.
+  vesk_js_put_pixels__deps: ['$Vesk'],
+  vesk_js_put_pixels__sig: 'viiiiii',
+  vesk_js_put_pixels: function(host, pixels, left, top, width, height) {
+    Vesk.putPixels(host, pixels, left, top, width, height);
+  },
+
   vesk_js_begin_move__deps: ['$Vesk'],
   vesk_js_begin_move__proxy: 'async',
   vesk_js_begin_move__sig: 'viii',
