@@ -25,6 +25,17 @@ Clock::time_point epoch() {
 // Sleeps until `until` on the monotonic clock, which is the steady clock's: the absolute form
 // wakes on time however long the thread waited to run, and a signal does not cut it short.
 void sleep_until(Clock::time_point until) {
+#ifdef __EMSCRIPTEN__
+  // Emscripten's clock_nanosleep takes an absolute time as a length of time: sleep what is left.
+  for (auto left = until - Clock::now(); left > Clock::duration::zero();
+       left = until - Clock::now()) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec wait{};
+    wait.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    wait.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    nanosleep(&wait, nullptr);
+  }
+#else
   const auto since_zero =
       std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
   timespec wake{};
@@ -32,6 +43,7 @@ void sleep_until(Clock::time_point until) {
   wake.tv_nsec = static_cast<long>(since_zero % 1'000'000'000);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
   }
+#endif
 }
 
 thread_local FramePacer frame_pacer;

@@ -171,7 +171,8 @@ class Browser:
 
     def exit_status(self, timeout=PAGE_TIMEOUT):
         """The status the page shows once the program ended."""
-        return self.wait_for('document.body.dataset.exitStatus', 'the program to end', timeout)
+        return self.wait_for('document.body && document.body.dataset.exitStatus', 'the program to end',
+                             timeout)
 
     def frames(self):
         """Each window's frame: its title, frame and canvas rectangles in page pixels (from the

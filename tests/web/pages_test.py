@@ -107,6 +107,12 @@ class Pages(unittest.TestCase):
         b.key('keyUp', 'F2', 'F2', vk=113)
         b.mouse('mouseWheel', x0 + 70, y0 + 60, deltaX=0, deltaY=-120)
         b.mouse('mouseWheel', x0 + 70, y0 + 60, deltaX=0, deltaY=120)
+        # A dead key composed with the next key by the browser; text put in by an input method.
+        b.key('rawKeyDown', 'Dead', 'Quote', vk=222)
+        b.page('Input.imeSetComposition', text='\u00b4', selectionStart=1, selectionEnd=1)
+        b.key('keyUp', 'Dead', 'Quote', vk=222)
+        b.page('Input.insertText', text='\u00e9')
+        b.page('Input.insertText', text='\U0001F600')
         b.key('keyDown', 'Escape', 'Escape', '\u001b', vk=27)
         b.key('keyUp', 'Escape', 'Escape', vk=27)
         self.assertEqual(b.exit_status(), '7')
@@ -136,6 +142,10 @@ class Pages(unittest.TestCase):
             (KEY_UP, dict(key=KEYCODE_F2)),
             (WHEEL, dict(wheel=1, x=70, y=60)),
             (WHEEL, dict(wheel=-1, x=70, y=60)),
+            (KEY_DOWN, dict(key=ord("'"))),
+            (KEY_UP, dict(key=ord("'"))),
+            (CHARACTER, dict(char=0xE9)),
+            (CHARACTER, dict(char=0x1F600)),
             (KEY_DOWN, dict(key=KEYCODE_ESCAPE)),
             (CHARACTER, dict(char=27)),
             (KEY_UP, dict(key=KEYCODE_ESCAPE)),
@@ -211,7 +221,7 @@ class Pages(unittest.TestCase):
                     ".click(); })")
         notice = "document.querySelector('.vesk-dialog .vesk-dialog-notice').textContent"
         b.evaluate(choose)
-        b.wait_for("document.querySelector('.vesk-dialog input')", 'the save dialog')
+        b.wait_for("!!document.querySelector('.vesk-dialog input')", 'the save dialog')
         # Refused names keep the dialog open with the reason; Cancel closes it.
         for name, reason in (('', 'Type a name for the file.'),
                              ('nowhere/picture', 'The folder "nowhere" does not exist.'),
@@ -224,7 +234,7 @@ class Pages(unittest.TestCase):
         self.assertFalse(b.evaluate("!!document.querySelector('.vesk-dialog')"))
         # A usable name closes it; the program goes on (its close box still ends it).
         b.evaluate(choose)
-        b.wait_for("document.querySelector('.vesk-dialog input')", 'the save dialog again')
+        b.wait_for("!!document.querySelector('.vesk-dialog input')", 'the save dialog again')
         b.evaluate(f'{try_name}("picture")')
         b.wait_for("!document.querySelector('.vesk-dialog')", 'the dialog to close')
         self.assertIsNone(b.evaluate('document.body.dataset.exitStatus'))
@@ -241,17 +251,17 @@ class Pages(unittest.TestCase):
             frame = b.frames()[0]
             self.assertEqual((frame['title'], frame['width'], frame['height']),
                              ('Hello', 320, 200))
-            # The diagonal line in colour 14, yellow, from corner to corner.
+            # The diagonal line in colour 14, yellow (255, 255, 0), from corner to corner.
             corners = """(() => {
               const c = document.querySelector('.vesk-window canvas').getContext('2d');
               const a = c.getImageData(0, 0, 1, 1).data, z = c.getImageData(319, 199, 1, 1).data;
-              return a[0] == 255 && a[2] == 85 && z[0] == 255 && z[2] == 85;
+              return a[0] == 255 && a[1] == 255 && a[2] == 0 && z[0] == 255 && z[2] == 0;
             })()"""
             b.wait_for(corners, 'the line')
             width, _, pixels = b.canvas_pixels()
             for x, y in ((0, 0), (160, 100), (319, 199)):
                 i = (y * width + x) * 4
-                self.assertEqual(tuple(pixels[i:i + 4]), (255, 255, 85, 255), (x, y))
+                self.assertEqual(tuple(pixels[i:i + 4]), (255, 255, 0, 255), (x, y))
             # read_key takes a key typed on the canvas; then main returns 0.
             x0, y0 = b.canvas_origin()
             b.mouse('mousePressed', x0 + 100, y0 + 150, 'left', 1, buttons=1)

@@ -1,10 +1,15 @@
 #include "platform/desktop/web/web_backend.h"
 
 #include <emscripten.h>
+#include <emscripten/threading.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
@@ -44,6 +49,41 @@ bool within(std::int64_t v, std::int64_t low, std::int64_t high) {
   return v >= low && v < high;
 }
 
+// The hosts of the windows not destroyed, for the program's end.
+struct LiveHosts {
+  std::mutex mutex;
+  std::vector<WebHostWindow*> hosts;
+};
+
+// Never destroyed: read while the process ends.
+LiveHosts& live_hosts() {
+  static auto* live = new LiveHosts;
+  return *live;
+}
+
+// How long the end of the program waits, in all, for windows to paint what they have drawn.
+constexpr std::chrono::milliseconds kLastPaintWait{500};
+
+// At the program's end, on the browser's main thread where the runtime ends: the windows stay on
+// the page, so what each has drawn reaches its canvas first, as a desktop would have shown it.
+// The window threads still run; they paint at once when asked, needing nothing of this thread.
+void show_last_pictures() {
+  std::vector<WebHostWindow*> hosts;
+  {
+    std::lock_guard lock(live_hosts().mutex);
+    hosts = live_hosts().hosts;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kLastPaintWait;
+  for (WebHostWindow* w : hosts) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() > 0) w->window().wait_until_painted(left);
+  }
+  if (emscripten_is_main_browser_thread()) {
+    for (WebHostWindow* w : hosts) w->flush();
+  }
+}
+
 // Every call hands its work to the main thread and returns at once. Calls about one window come
 // from its owner thread, so the page deletes a window's host after the last call that names it.
 class WebBackend final : public Backend {
@@ -53,6 +93,10 @@ class WebBackend final : public Backend {
   bool create_window(Window& window) override {
     auto* w = new WebHostWindow(window);
     window.set_backend_data(w);
+    {
+      std::lock_guard lock(live_hosts().mutex);
+      live_hosts().hosts.push_back(w);
+    }
     const WindowParams& p = window.params();
     const web::FrameMetrics frame = web::frame_metrics(p);
     vesk_js_create_window(w, p.titled ? 1 : 0, p.left, p.top, p.width, p.height, frame.border,
@@ -75,6 +119,10 @@ class WebBackend final : public Backend {
     WebHostWindow* w = host(window);
     if (w == nullptr) return;
     window.set_backend_data(nullptr);
+    {
+      std::lock_guard lock(live_hosts().mutex);
+      std::erase(live_hosts().hosts, w);
+    }
     vesk_js_destroy_window(w);
   }
 
@@ -157,48 +205,56 @@ bool in_web_page() {
 }
 
 std::unique_ptr<Backend> make_web_backend() {
+  std::atexit(show_last_pictures);
   return std::make_unique<WebBackend>();
 }
 
 }  // namespace vesk::desktop
 
-// What the page's script calls, on the main thread.
+// What the page's script calls, on the main thread. Exported from the module whatever the
+// build's default visibility.
+#define VESK_WEB_EXPORT EMSCRIPTEN_KEEPALIVE __attribute__((visibility("default")))
+
 extern "C" {
 
 using vesk::desktop::as_host;
 
-EMSCRIPTEN_KEEPALIVE void vesk_web_post(std::uintptr_t host, unsigned message,
-                                        std::uintptr_t wparam, std::intptr_t lparam) {
+VESK_WEB_EXPORT void vesk_web_post(std::uintptr_t host, unsigned message, std::uintptr_t wparam,
+                                   std::intptr_t lparam) {
   vesk::desktop::post_message(&as_host(host)->window(), message, wparam, lparam);
 }
 
-EMSCRIPTEN_KEEPALIVE int vesk_web_key(std::uintptr_t host, int down, const char* code,
-                                      const char* key, int shift, int control, int alt,
-                                      int repeat) {
-  return as_host(host)->key(down != 0, code, key, shift != 0, control != 0, alt != 0, repeat != 0)
+VESK_WEB_EXPORT int vesk_web_key(std::uintptr_t host, int down, const char* code, const char* key,
+                                 int control, int alt, int repeat, int composing) {
+  return as_host(host)->key(down != 0, code, key, control != 0, alt != 0, repeat != 0,
+                            composing != 0)
              ? 1
              : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void vesk_web_focus_lost(std::uintptr_t host) {
+VESK_WEB_EXPORT void vesk_web_text(std::uintptr_t host, std::uint32_t code_point) {
+  as_host(host)->text(static_cast<char32_t>(code_point));
+}
+
+VESK_WEB_EXPORT void vesk_web_focus_lost(std::uintptr_t host) {
   as_host(host)->focus_lost();
 }
 
-EMSCRIPTEN_KEEPALIVE void vesk_web_flush(std::uintptr_t host) {
+VESK_WEB_EXPORT void vesk_web_flush(std::uintptr_t host) {
   as_host(host)->flush();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vesk_web_menu_text(std::uintptr_t host) {
+VESK_WEB_EXPORT const char* vesk_web_menu_text(std::uintptr_t host) {
   return as_host(host)->menu_text();
 }
 
-EMSCRIPTEN_KEEPALIVE void vesk_web_delete_host(std::uintptr_t host) {
+VESK_WEB_EXPORT void vesk_web_delete_host(std::uintptr_t host) {
   delete as_host(host);
 }
 
 // 0: the caption, 1: the text, 2: the suffix a save dialog's name must have. Empty when the
 // dialog has answered already. The text stays until the next call.
-EMSCRIPTEN_KEEPALIVE const char* vesk_web_dialog_field(int id, int which) {
+VESK_WEB_EXPORT const char* vesk_web_dialog_field(int id, int which) {
   static std::string field;
   const auto dialog = vesk::desktop::web::find_dialog(id);
   field = !dialog      ? std::string()
@@ -208,13 +264,13 @@ EMSCRIPTEN_KEEPALIVE const char* vesk_web_dialog_field(int id, int which) {
   return field.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void vesk_web_box_closed(int id) {
+VESK_WEB_EXPORT void vesk_web_box_closed(int id) {
   if (auto dialog = vesk::desktop::web::take_dialog(id)) dialog->closed();
 }
 
 // The user's try of a name: null when the dialog answered with it (or had answered already),
 // else why the name cannot be used, and the dialog stays open.
-EMSCRIPTEN_KEEPALIVE const char* vesk_web_save_try(int id, const char* name) {
+VESK_WEB_EXPORT const char* vesk_web_save_try(int id, const char* name) {
   static std::string refusal;
   const auto dialog = vesk::desktop::web::find_dialog(id);
   if (!dialog) return nullptr;
@@ -232,7 +288,7 @@ EMSCRIPTEN_KEEPALIVE const char* vesk_web_save_try(int id, const char* name) {
   return nullptr;
 }
 
-EMSCRIPTEN_KEEPALIVE void vesk_web_save_cancel(int id) {
+VESK_WEB_EXPORT void vesk_web_save_cancel(int id) {
   if (auto dialog = vesk::desktop::web::take_dialog(id)) dialog->answered(std::nullopt);
 }
 

@@ -103,10 +103,19 @@ var VeskPageLibrary = {
       canvas.height = height;
       canvas.style.width = width + 'px';
       canvas.style.height = height + 'px';
-      canvas.tabIndex = 0;
-      canvas.setAttribute('aria-label', title);
       frame.appendChild(canvas);
       h.canvas = canvas;
+      // The keyboard goes to an invisible text field over the canvas, so that the browser
+      // composes characters (dead keys, input methods) as it does for any text field.
+      var input = document.createElement('textarea');
+      input.className = 'vesk-input';
+      input.style.top = (titled ? caption : 0) + 'px';
+      input.setAttribute('autocomplete', 'off');
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('aria-label', title);
+      input.spellcheck = false;
+      frame.appendChild(input);
+      h.input = input;
       h.context = canvas.getContext('2d', {alpha: false});
       Vesk.listen(h);
       Vesk.hosts.set(host, h);
@@ -144,6 +153,17 @@ var VeskPageLibrary = {
     // WM_LBUTTONDOWN, UP, DBLCLK and the same for the right and middle buttons, by DOM button.
     buttonMessages: [[0x0201, 0x0202, 0x0203], [0x0207, 0x0208, 0x0209], [0x0204, 0x0205, 0x0206]],
 
+    // The MK_ flag of each DOM button.
+    buttonFlags: [0x01, 0x10, 0x02],
+
+    // A move to a new client point; a press or release somewhere else than the last move is
+    // one too (the browser need not have said that the pointer got there).
+    moveTo: function(h, p, flags) {
+      if (!p.inside || (h.pointer && h.pointer.x == p.x && h.pointer.y == p.y)) return;
+      h.pointer = p;
+      Vesk.post(h.host, Vesk.WM_MOUSEMOVE, flags, Vesk.pointParam(p.x, p.y));
+    },
+
     clientPoint: function(h, e) {
       var r = h.canvas.getBoundingClientRect();
       var x = Math.floor((e.clientX - r.left) * h.width / r.width);
@@ -152,13 +172,14 @@ var VeskPageLibrary = {
     },
 
     listen: function(h) {
-      var c = h.canvas, host = h.host;
+      var c = h.canvas, input = h.input, host = h.host;
       c.addEventListener('mousedown', function(e) {
-        c.focus();
+        input.focus({preventScroll: true});
         e.preventDefault();
         var m = Vesk.buttonMessages[e.button];
         if (!m) return;
         var p = Vesk.clientPoint(h, e);
+        Vesk.moveTo(h, p, Vesk.mouseFlags(e) & ~Vesk.buttonFlags[e.button]);
         // The browser counts presses: every second one in a row is a double click, and the
         // press after a double click starts afresh.
         var double = e.detail > 0 && e.detail % 2 == 0;
@@ -168,13 +189,11 @@ var VeskPageLibrary = {
         var m = Vesk.buttonMessages[e.button];
         var p = Vesk.clientPoint(h, e);
         if (!m || !p.inside) return;
+        Vesk.moveTo(h, p, Vesk.mouseFlags(e) | Vesk.buttonFlags[e.button]);
         Vesk.post(host, m[1], Vesk.mouseFlags(e), Vesk.pointParam(p.x, p.y));
       });
       c.addEventListener('mousemove', function(e) {
-        var p = Vesk.clientPoint(h, e);
-        if (!p.inside || (h.pointer && h.pointer.x == p.x && h.pointer.y == p.y)) return;
-        h.pointer = p;
-        Vesk.post(host, Vesk.WM_MOUSEMOVE, Vesk.mouseFlags(e), Vesk.pointParam(p.x, p.y));
+        Vesk.moveTo(h, Vesk.clientPoint(h, e), Vesk.mouseFlags(e));
       });
       c.addEventListener('mouseleave', function() { h.pointer = null; });
       c.addEventListener('wheel', function(e) {
@@ -186,20 +205,38 @@ var VeskPageLibrary = {
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       var key = function(down) {
         return function(e) {
-          if (Vesk.ended || !Vesk.hosts.has(host) || e.isComposing) return;
+          if (Vesk.ended || !Vesk.hosts.has(host)) return;
+          // A key the browser composes a character from: its character comes with the end of
+          // the composition, so the key must reach the text field.
+          var composing = e.isComposing || e.key == 'Dead' || e.key == 'Process';
           var taken = Vesk.withStrings([e.code || '', e.key || ''], function(code, name) {
-            return _vesk_web_key(host, down, code, name, e.shiftKey, e.ctrlKey, e.altKey,
-                                 e.repeat);
+            return _vesk_web_key(host, down, code, name, e.ctrlKey, e.altKey, e.repeat,
+                                 composing);
           });
           // The browser keeps its reload and developer keys.
-          if (taken && !/^F(5|11|12)$/.test(e.key)) e.preventDefault();
+          if (taken && !composing && !/^F(5|11|12)$/.test(e.key)) e.preventDefault();
         };
       };
-      c.addEventListener('keydown', key(1));
-      c.addEventListener('keyup', key(0));
-      c.addEventListener('blur', function() {
+      input.addEventListener('keydown', key(1));
+      input.addEventListener('keyup', key(0));
+      input.addEventListener('compositionend', function(e) {
+        Vesk.typeText(host, e.data);
+        input.value = '';
+      });
+      // Text put in without a key of its own (an emoji picker, a script).
+      input.addEventListener('input', function(e) {
+        if (e.isComposing) return;
+        if (e.inputType == 'insertText') Vesk.typeText(host, e.data);
+        input.value = '';
+      });
+      input.addEventListener('blur', function() {
         if (!Vesk.ended && Vesk.hosts.has(host)) _vesk_web_focus_lost(host);
       });
+    },
+
+    typeText: function(host, text) {
+      if (Vesk.ended || !Vesk.hosts.has(host) || !text) return;
+      for (var c of text) _vesk_web_text(host, c.codePointAt(0));
     },
 
     show: function(host) {
@@ -208,7 +245,7 @@ var VeskPageLibrary = {
       h.frame.hidden = false;
       Vesk.fitDesktop();
       // A window that comes into view takes the keyboard, as a desktop activates a new window.
-      h.canvas.focus({preventScroll: true});
+      h.input.focus({preventScroll: true});
     },
 
     minimize: function(host) {
@@ -327,7 +364,7 @@ var VeskPageLibrary = {
       var h = Vesk.hosts.get(Vesk.menu.host);
       Vesk.menu.element.remove();
       Vesk.menu = null;
-      if (h) h.canvas.focus();
+      if (h) h.input.focus({preventScroll: true});
     },
 
     choose: function(host, id) {
@@ -478,6 +515,13 @@ var VeskPageLibrary = {
   vesk_js_open_menu__proxy: 'async',
   vesk_js_open_menu__sig: 'vi',
   vesk_js_open_menu: function(host) { Vesk.openMenu(host, false); },
+
+  // Called on the main thread only (by the flush), so never queued.
+  vesk_js_put_pixels__deps: ['$Vesk'],
+  vesk_js_put_pixels__sig: 'viiiiii',
+  vesk_js_put_pixels: function(host, pixels, left, top, width, height) {
+    Vesk.putPixels(host, pixels, left, top, width, height);
+  },
 
   vesk_js_begin_move__deps: ['$Vesk'],
   vesk_js_begin_move__proxy: 'async',

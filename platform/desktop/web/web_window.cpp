@@ -1,11 +1,16 @@
 #include "platform/desktop/web/web_window.h"
 
-#include <emscripten.h>
-
 #include "platform/desktop/messages.h"
 #include "platform/desktop/queue.h"
 #include "platform/desktop/web/dom_keys.h"
 #include "platform/desktop/windows_1252.h"
+
+// The page's side (web_library.js), called here on the main thread itself.
+extern "C" {
+void vesk_js_put_pixels(vesk::desktop::web::WebHostWindow* host, const std::uint32_t* pixels,
+                        int left, int top, int width, int height);
+void vesk_js_open_menu(vesk::desktop::web::WebHostWindow* host);
+}
 
 namespace vesk::desktop::web {
 
@@ -57,15 +62,14 @@ void WebHostWindow::flush() {
         *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
       }
     }
-    EM_ASM({ Vesk.putPixels($0, $1, $2, $3, $4, $5); }, this, rgba_.data(), rect.left, rect.top,
-           width, height);
+    vesk_js_put_pixels(this, rgba_.data(), rect.left, rect.top, width, height);
   });
 }
 
-bool WebHostWindow::key(bool down, const char* code, const char* key, bool, bool control, bool alt,
-                        bool repeat) {
+bool WebHostWindow::key(bool down, const char* code, const char* key, bool control, bool alt,
+                        bool repeat, bool composing) {
   if (down && opens_menu(key, control, alt)) {
-    EM_ASM({ Vesk.openMenu($0); }, this);
+    vesk_js_open_menu(this);
     return true;
   }
   const unsigned vk = virtual_key(code, key);
@@ -85,14 +89,18 @@ bool WebHostWindow::key(bool down, const char* code, const char* key, bool, bool
     if (vk == VK_F4) post_message(&window_, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
   }
-  if (const auto c = typed_character(key, control)) {
-    if (const auto byte = to_windows_1252(*c)) {
-      post_message(&window_, WM_CHAR, *byte, 1);
-    } else {
-      post_message(&window_, WM_UNICHAR, *c, 1);
-    }
-  }
+  if (composing) return true;
+  if (const auto c = typed_character(key, control)) text(*c);
   return true;
+}
+
+// One message a character: in Windows-1252 where it has the character, else its code point.
+void WebHostWindow::text(char32_t c) {
+  if (const auto byte = to_windows_1252(c)) {
+    post_message(&window_, WM_CHAR, *byte, 1);
+  } else {
+    post_message(&window_, WM_UNICHAR, c, 1);
+  }
 }
 
 void WebHostWindow::focus_lost() {

@@ -32,10 +32,13 @@ class WebHostWindow {
   // Main thread from here on.
   // Puts what was presented since the last flush on the canvas.
   void flush();
-  // A key event of the canvas; false when the page should handle it itself. A key that opens
-  // the system menu opens it.
-  bool key(bool down, const char* code, const char* key, bool shift, bool control, bool alt,
-           bool repeat);
+  // A key event of the window; false when the page should handle it itself. A key that opens
+  // the system menu opens it. `composing`: the browser composes the key's character (a dead
+  // key, an input method), which comes as text() when done.
+  bool key(bool down, const char* code, const char* key, bool control, bool alt, bool repeat,
+           bool composing);
+  // A character the browser composed or inserted.
+  void text(char32_t c);
   // The canvas lost the keyboard: every key counts as up.
   void focus_lost();
   // The system menu's entries, one a line: the id, a tab, the text (an empty line: separator).
