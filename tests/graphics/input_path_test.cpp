@@ -105,6 +105,9 @@ TEST_F(InputPathTest, ABackendsInputReachesEventsQueuesAndHeldState) {
   input.focus_lost();
   input.key_up(VK_SHIFT, false);
   input.typed(U'.');
+  const auto lost = next();
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(lost->type, EVENT_FOCUS_LOST);
   const auto after = next();
   ASSERT_TRUE(after);
   EXPECT_EQ(after->type, EVENT_CHARACTER);
