@@ -11,7 +11,7 @@ namespace vesk::images {
 namespace {
 
 // RGBA bytes as one block pixel 0xTTBBGGRR, TT = 255 - alpha.
-std::uint32_t block_pixel(const std::uint8_t* rgba) {
+[[maybe_unused]] std::uint32_t block_pixel(const std::uint8_t* rgba) {
   return std::uint32_t{rgba[0]} | std::uint32_t{rgba[1]} << 8 | std::uint32_t{rgba[2]} << 16 |
          std::uint32_t{static_cast<std::uint8_t>(255 - rgba[3])} << 24;
 }

@@ -97,7 +97,14 @@ TEST_F(Clipboard, TextCopiedIsPastedByOtherProgramsAndTheirsIsRead) {
     const std::string file = dir_.file("theirs.txt");
     { std::ofstream(file, std::ios::binary) << "theirs: " << c.utf8; }
     ASSERT_TRUE(xclip_in(file));
-    EXPECT_EQ(scribe_.ask("paste", true), "paste text theirs: " + c.copied);
+    // The X server hands the clipboard over asynchronously: the program's toolkit learns that it
+    // lost it only when it handles the server's notice, and serves its own text until then.
+    ASSERT_TRUE(eventually([&] { return xclip_out() == "theirs: " + c.utf8; }, kPatience));
+    std::string pasted;
+    EXPECT_TRUE(eventually(
+        [&] { return (pasted = scribe_.ask("paste", true)) == "paste text theirs: " + c.copied; },
+        kPatience, 100ms))
+        << pasted;
   }
 }
 
