@@ -225,11 +225,8 @@ VESK_WEB_EXPORT void vesk_web_post(std::uintptr_t host, unsigned message, std::u
 }
 
 VESK_WEB_EXPORT int vesk_web_key(std::uintptr_t host, int down, const char* code, const char* key,
-                                 int control, int alt, int repeat, int composing) {
-  return as_host(host)->key(down != 0, code, key, control != 0, alt != 0, repeat != 0,
-                            composing != 0)
-             ? 1
-             : 0;
+                                 int control, int alt, int /*repeat*/, int composing) {
+  return as_host(host)->key(down != 0, code, key, control != 0, alt != 0, composing != 0) ? 1 : 0;
 }
 
 VESK_WEB_EXPORT void vesk_web_text(std::uintptr_t host, std::uint32_t code_point) {

@@ -25,14 +25,6 @@ std::string utf8_prefix(std::string_view text, std::size_t bytes) {
   return std::string(text.substr(0, bytes));
 }
 
-// lParam of key messages: repeat count 1, the previous state in bit 30, the transition in bit 31.
-LParam key_param(bool was_down, bool released) {
-  std::uint32_t param = 1;
-  if (was_down || released) param |= 1u << 30;
-  if (released) param |= 1u << 31;
-  return static_cast<LParam>(param);
-}
-
 // The keys that open the window's menu instead of reaching the program.
 bool opens_menu(std::string_view key, bool control, bool alt) {
   if (control) return false;
@@ -46,7 +38,9 @@ FrameMetrics frame_metrics(const WindowParams& params) {
 }
 
 WebHostWindow::WebHostWindow(Window& window)
-    : window_(window), title_(utf8_prefix(window.params().title, kMaxCaptionBytes)) {}
+    : window_(window),
+      title_(utf8_prefix(window.params().title, kMaxCaptionBytes)),
+      input_(window) {}
 
 void WebHostWindow::flush() {
   pending_.flush(window_, [this](const Rect& rect, const raster::Bitmap& screen) {
@@ -67,7 +61,7 @@ void WebHostWindow::flush() {
 }
 
 bool WebHostWindow::key(bool down, const char* code, const char* key, bool control, bool alt,
-                        bool repeat, bool composing) {
+                        bool composing) {
   if (down && opens_menu(key, control, alt)) {
     vesk_js_open_menu(this);
     return true;
@@ -75,18 +69,15 @@ bool WebHostWindow::key(bool down, const char* code, const char* key, bool contr
   const unsigned vk = virtual_key(code, key);
   // Alt and the keys pressed with it (not Ctrl+Alt) are the window system's keys.
   const bool system_key = (alt && !control) || vk == VK_MENU;
-  const std::string place = *code != '\0' ? code : key;
+  // The window ignores the release of a key it did not see go down (the one that opened the
+  // menu, say), and counts a press of the key still down as a repeat.
   if (!down) {
-    if (keys_down_.erase(place) == 0) return true;  // its press never reached the window
-    if (vk != 0)
-      post_message(&window_, system_key ? WM_SYSKEYUP : WM_KEYUP, vk, key_param(true, true));
+    input_.key_up(vk, system_key);
     return true;
   }
-  const bool was_down = !keys_down_.insert(place).second || repeat;
-  if (vk != 0)
-    post_message(&window_, system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, key_param(was_down, false));
+  input_.key_down(vk, system_key);
   if (system_key) {
-    if (vk == VK_F4) post_message(&window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (vk == VK_F4) input_.close_keystroke();
     return true;
   }
   if (composing) return true;
@@ -96,16 +87,11 @@ bool WebHostWindow::key(bool down, const char* code, const char* key, bool contr
 
 // One message a character: in Windows-1252 where it has the character, else its code point.
 void WebHostWindow::text(char32_t c) {
-  if (const auto byte = to_windows_1252(c)) {
-    post_message(&window_, WM_CHAR, *byte, 1);
-  } else {
-    post_message(&window_, WM_UNICHAR, c, 1);
-  }
+  input_.typed(c);
 }
 
 void WebHostWindow::focus_lost() {
-  keys_down_.clear();
-  post_message(&window_, WM_KILLFOCUS, 0, 0);
+  input_.focus_lost();
 }
 
 const char* WebHostWindow::menu_text() {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/pending_present.h"
 #include "platform/desktop/window.h"
 
@@ -35,8 +35,7 @@ class WebHostWindow {
   // A key event of the window; false when the page should handle it itself. A key that opens
   // the system menu opens it. `composing`: the browser composes the key's character (a dead
   // key, an input method), which comes as text() when done.
-  bool key(bool down, const char* code, const char* key, bool control, bool alt, bool repeat,
-           bool composing);
+  bool key(bool down, const char* code, const char* key, bool control, bool alt, bool composing);
   // A character the browser composed or inserted.
   void text(char32_t c);
   // The canvas lost the keyboard: every key counts as up.
@@ -48,8 +47,7 @@ class WebHostWindow {
   Window& window_;
   std::string title_;  // UTF-8
   PendingPresent pending_;
-  // Keys whose down message was posted and not yet released, by their place.
-  std::set<std::string> keys_down_;
+  InputMessages input_;  // the keys, characters and focus, as the other backends post them
   std::vector<std::uint32_t> rgba_;  // the pixels of a flush, as the canvas takes them
   std::string menu_text_;
 };
